@@ -1,0 +1,44 @@
+#pragma once
+// A FIFO queue guarded by one mutex. Every operation is atomic with respect to the others; any thread.
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace orvex {
+
+template <class T>
+class ConcurrentQueue {
+ public:
+  void Enqueue(T item) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+  }
+  std::optional<T> TryDequeue() {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    return item;
+  }
+  std::size_t Count() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+  }
+  bool IsEmpty() const { return Count() == 0; }
+  std::vector<T> Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return std::vector<T>(items_.begin(), items_.end());
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    items_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<T> items_;
+};
+
+}  // namespace orvex

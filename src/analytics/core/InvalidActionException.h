@@ -1,0 +1,13 @@
+#pragma once
+// Declared for SDK users; nothing in the core throws it.
+#include <stdexcept>
+#include <string>
+
+namespace orvex {
+
+class InvalidActionException : public std::runtime_error {
+ public:
+  explicit InvalidActionException(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace orvex

@@ -1,0 +1,35 @@
+#include "analytics/core/OrvexTimeUtils.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "analytics/core/OrvexHost.h"
+
+namespace orvex {
+
+std::int64_t OrvexTimeUtils::CurrentTimeTicks() {
+  IOrvexHost* host = TryHost();
+  const auto now = host ? host->Now() : std::chrono::system_clock::now();
+  return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+             now.time_since_epoch())
+      .count();
+}
+
+std::int64_t OrvexTimeUtils::CurrentTimeMillis() { return DateTime::FromUnixTicks(CurrentTimeTicks(), DateTime::Kind::Utc).UnixMillis(); }
+
+std::int64_t OrvexTimeUtils::CurrentTimeSec() { return DateTime::FromUnixTicks(CurrentTimeTicks(), DateTime::Kind::Utc).UnixSeconds(); }
+
+std::int64_t OrvexTimeUtils::NanoTime() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t OrvexTimeUtils::MonotonicMillis() { return NanoTime() / 1'000'000; }
+
+std::string OrvexTimeUtils::DateToString(const DateTime& date) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d-%02d-%02d", date.Year(), date.Month(), date.Day());
+  return buf;
+}
+
+}  // namespace orvex
