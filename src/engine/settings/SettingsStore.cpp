@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -160,7 +161,10 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
 
   std::string text;
   if (!queryText(db_, "PRAGMA quick_check", text, rc)) return fail(rc, describe(db_, rc));
-  if (text != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, 200));
+  if (text != "ok") {
+    std::replace(text.begin(), text.end(), '\n', ' ');  // one log line
+    return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, 200));
+  }
 
   if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) return fail(rc, describe(db_, rc));
   if (text != "wal")
