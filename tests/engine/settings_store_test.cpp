@@ -233,6 +233,28 @@ TEST_F(SettingsStoreTest, MalformedRowIsDroppedAndTheRestKept) {
   EXPECT_EQ(rowsSeenByOtherConnection(), 1);
 }
 
+TEST_F(SettingsStoreTest, CommitBlockedByAnotherWriterIsRetriedNextFrame) {
+  auto s = SettingsStore::open(file());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  LogCapture log;
+  s->setInt("coins", 10);
+  s->commitFrame();
+  s->setInt("gems", 2);
+  s->commitFrame();
+  EXPECT_EQ(log.count(LogLevel::Error), 1u);  // one line per failure, not one per frame
+  EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write 1 changed settings"));
+  EXPECT_EQ(s->getInt("coins"), 10);  // memory keeps the values meanwhile
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s->commitFrame();
+  EXPECT_TRUE(log.contains(LogLevel::Info, "works again"));
+  EXPECT_EQ(rowsSeenByOtherConnection(), 2);
+}
+
 // A writer killed at an arbitrary moment loses no frame whose commit had returned.
 TEST_F(SettingsStoreTest, KilledWriterLosesNoCommittedFrame) {
   int fds[2];
