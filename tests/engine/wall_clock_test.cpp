@@ -70,9 +70,10 @@ TEST_F(WallClockTest, SetAndAdvanceMoveTheLocalTime) {
 
 TEST_F(WallClockTest, BadClockTextIsRefusedAndLeavesTheClock) {
   ASSERT_TRUE(WallClock::setLocalNow("2026-12-22T08:00:00"));
-  for (const char* bad : {"", "+", "+5", "+m", "+5x", "+-5m", "+1.5h", "+9999999999d", "+999999999d", "2026-13-01T00:00:00",
-                          "2026-02-29T00:00:00", "2026-12-22 08:00:00", "2026-12-22T24:00:00", "1969-12-31T23:59:59",
-                          "2026-12-22T08:00:00Z", "２026-12-22T08:00:00"}) {
+  for (const char* bad : {"", "+", "+5", "+m", "+5x", "+-5m", "+1.5h", "+9999999999d",
+                          "+999999999d",  // beyond the 200-year limit
+                          "2026-13-01T00:00:00", "2026-02-29T00:00:00", "2026-12-22 08:00:00", "2026-12-22T24:00:00",
+                          "1969-12-31T23:59:59", "2026-12-22T08:00:00Z", "\xEF\xBC\x92" "026-12-22T08:00:00"}) {
     LogCapture log;
     EXPECT_FALSE(WallClock::applyCommand(bad)) << bad;
     EXPECT_EQ(log.count(LogLevel::Error), 1u) << bad;

@@ -15,7 +15,8 @@ TEST(TeamDataTest, WritesTheCompactFormInMemberOrder) {
 
 TEST(TeamDataTest, ReadsMembersInAnyOrderAndKeepsEntryOrder) {
   const auto team = current_team::fromJson(
-      R"({"extra":1,"positions":[{"index_pos":5,"type":1,"evolution":2,"note":"x"},{"type":0,"evolution":0,"index_pos":1}]})");
+      R"({"extra":1,"positions":[{"index_pos":5,"type":1,"evolution":2,"note":"x"},)"
+      R"({"type":0,"evolution":0,"index_pos":1}]})");
   ASSERT_TRUE(team.has_value());
   ASSERT_EQ(team->positions.size(), 2u);
   EXPECT_EQ(team->positions[0], (team_position{1, 2, 5}));

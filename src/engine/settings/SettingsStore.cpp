@@ -235,7 +235,8 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
 
 void SettingsStore::closeDatabase() {
   stmts_.reset();
-  if (db_) sqlite3_close(db_);
+  // close_v2: statements still alive in a failed attach() free the connection when finalized.
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
