@@ -1,0 +1,120 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+
+// Hierarchy links are not touched here: the engine detaches a destroyed tree before freeing it,
+// and frees a whole tree at once.
+GameObject::~GameObject() { components_.clear(); }
+
+GameObject* GameObject::create(std::string name, Transform* parent) {
+  GameObject* o = Engine::instance().newObject(std::move(name));
+  if (parent) o->transform_.setParent(parent, false);
+  return o;
+}
+
+GameObject* GameObject::find(std::string_view name) {
+  GameObject* found = nullptr;
+  Engine::instance().forEachObject([&](GameObject* o) {
+    if (!found && !o->destroyPending_ && o->name_ == name && o->activeInHierarchy()) found = o;
+  });
+  return found;
+}
+
+GameObject* GameObject::findWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  Engine::instance().forEachObject([&](GameObject* o) {
+    if (!found && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy()) found = o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Engine::instance().forEachObject([&](GameObject* o) {
+    if (!o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+  });
+  return out;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = on;
+  hierarchyActivityChanged(was);
+}
+
+void GameObject::dontDestroyOnLoad() {
+  if (transform_.parent()) transform_.setParent(nullptr, true);
+  survives_ = true;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  Engine::instance().componentAttached(raw);
+}
+
+bool GameObject::isDestroyPending(const Component* c) { return c->destroyPending_; }
+
+void GameObject::hierarchyActivityChanged(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  // Objects whose activity flips with this one: this and every descendant that is itself active.
+  std::vector<Ref<GameObject>> affected;
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    affected.emplace_back(o);
+    auto& ch = o->transform_.children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+      if ((*it)->gameObject()->activeSelf_) stack.push_back((*it)->gameObject());
+  }
+  Engine& e = Engine::instance();
+  for (auto& ref : affected) {
+    GameObject* o = ref.get();
+    if (!o || o->destroyPending_) continue;
+    // Walk by index: hooks may add components.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyPending_) continue;
+      if (now) {
+        if (!c->awoken_) {
+          e.componentAttachedActivated(c);
+        } else if (c->enabled_) {
+          e.componentEnabled(c);
+        }
+      } else {
+        if (c->enabledCalled_) e.componentDisabled(c);
+        e.stopRoutinesOf(c);
+      }
+      if (now != o->activeInHierarchy()) return;  // a hook flipped it back; that call handled the rest
+    }
+  }
+}
+
+void destroy(GameObject* obj) {
+  if (obj) Engine::instance().markDestroy(obj);
+}
+
+void destroy(Component* component) {
+  if (component) Engine::instance().markDestroy(component);
+}
+
+void destroyImmediate(GameObject* obj) {
+  if (obj) Engine::instance().destroyNow(obj);
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a transform in the hierarchy, and components.
+// The engine owns every object; code holds raw pointers within a frame and Ref<> across frames.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+
+class GameObject : public Object {
+ public:
+  // Creates an object in the running engine, active, under parent (or at the root).
+  static GameObject* create(std::string name, Transform* parent = nullptr);
+  // First active object with that name, in creation order.
+  static GameObject* find(std::string_view name);
+  static GameObject* findWithTag(std::string_view tag);
+  static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+  // Every active component of type T in creation order (includeInactive for all).
+  template <class T>
+  static std::vector<T*> findObjectsOfType(bool includeInactive = false);
+  template <class T>
+  static T* findObjectOfType(bool includeInactive = false);
+
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+
+  // Survives the next scene loads (only root objects can; a child is moved to the root).
+  void dontDestroyOnLoad();
+  bool survivesSceneLoad() const { return survives_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects only when includeInactive.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Transform* c : transform_.children())
+      if (T* t = c->gameObject()->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->gameObject()->getComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  explicit GameObject(std::string name);
+
+  void attach(std::unique_ptr<Component> c);
+  static bool isDestroyPending(const Component* c);
+  // Runs the enable/disable hooks after this object's activity in the hierarchy may have changed.
+  void hierarchyActivityChanged(bool wasActive);
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (Transform* c : transform_.children()) c->gameObject()->collectInChildren<T>(out, includeInactive);
+  }
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool survives_ = false;
+  bool destroyPending_ = false;
+  uint64_t order_ = 0;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+void destroy(GameObject* obj);              // at the end of the frame
+void destroy(Component* component);         // at the end of the frame
+void destroyImmediate(GameObject* obj);     // now (not while the engine walks that object)
+
+}  // namespace engine
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+template <class T>
+std::vector<T*> GameObject::findObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  Engine::instance().forEachObject([&](GameObject* o) {
+    if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) return;
+    for (T* t : o->getComponents<T>()) out.push_back(t);
+  });
+  return out;
+}
+template <class T>
+T* GameObject::findObjectOfType(bool includeInactive) {
+  T* found = nullptr;
+  Engine::instance().forEachObject([&](GameObject* o) {
+    if (found || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) return;
+    found = o->getComponent<T>();
+  });
+  return found;
+}
+}  // namespace engine

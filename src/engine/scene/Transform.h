@@ -1,0 +1,77 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent. World values are derived
+// from the parent chain on demand, so moving a parent moves its children without any bookkeeping.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Hierarchy. setParent keeps the world position, rotation and scale unless told otherwise.
+  Transform* parent() const { return parent_; }
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* getChild(int index) const;
+  int siblingIndex() const;
+  void setAsLastSibling();
+  void setAsFirstSibling();
+  // Direct child by name, or a path "a/b/c" of names below this transform; nullptr when absent.
+  Transform* find(std::string_view path) const;
+  bool isChildOf(const Transform* other) const;
+  Transform* root();
+
+  // Local values.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+  void rotate(Vec3 eulerDelta) { localRotation_ = (localRotation_ * Quat::euler(eulerDelta)).normalized(); }
+  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detachChild(Transform* child);
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Base of every game popup: opens with a short grow from 0.9 and closes with a shrink to 0.9.
+// A popup counts as open while its object is active.
+#include <any>
+
+#include "engine/scene/Component.h"
+
+class Popup : public engine::Component {
+ public:
+  engine::Transform* main = nullptr;  // the animated panel
+
+  // Scale main from 0.9 to 1 over 0.2 s, then activate. data is popup-specific.
+  virtual void Show(std::any data = {});
+  // Shrink main to 0.9 over 0.1 s, then deactivate; visible and clickable meanwhile.
+  virtual void Hide();
+  bool isOpen() const;
+};

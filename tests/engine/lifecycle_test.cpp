@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Probe : Component {
+  std::string id;
+  explicit Probe(std::string i = "p") : id(std::move(i)) {}
+  void Awake() override { g_log.push_back(id + ".Awake"); }
+  void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+  void Start() override { g_log.push_back(id + ".Start"); }
+  void Update() override { g_log.push_back(id + ".Update"); }
+  void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+}  // namespace
+
+class LifecycleTest : public EngineTest {
+ protected:
+  LifecycleTest() { g_log.clear(); }
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartPrecedesFirstUpdate) {
+  GameObject* o = GameObject::create("o");
+  o->addComponent<Probe>("a");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  frames(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+  g_log.clear();
+  o->setActive(false);
+  frames(1);
+  o->setActive(true);
+  frames(1);
+  destroy(o);
+  EXPECT_TRUE(Ref<GameObject>(o).alive()) << "destroy takes effect at the end of the frame";
+  frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndUpdatesFollowCreationOrder) {
+  GameObject* parent = GameObject::create("parent");
+  parent->setActive(false);
+  GameObject* child = GameObject::create("child", &parent->transform());
+  child->addComponent<Probe>("c");
+  GameObject::create("other")->addComponent<Probe>("o");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"o.Awake", "o.OnEnable"}));
+  parent->setActive(true);
+  g_log.clear();
+  frames(1);
+  // c was created first, so it updates first even though it woke later.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"o.Start", "c.Start", "c.Update", "o.Update"}));
+  EXPECT_EQ(GameObject::find("child"), child);
+  parent->setActive(false);
+  EXPECT_EQ(GameObject::find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, BuildScopeWiresBeforeAwakeAndRefsDieWithObjects) {
+  Ref<Probe> ref;
+  {
+    Engine::BuildScope scope;
+    GameObject* o = GameObject::create("o");
+    ref = o->addComponent<Probe>("x");
+    ref->id = "wired";
+    EXPECT_TRUE(g_log.empty());
+  }
+  EXPECT_EQ(g_log.front(), "wired.Awake");
+  destroy(ref->gameObject());
+  frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndTemplatesCloneFresh) {
+  auto tpl = makeTemplate("Unit", [] {
+    GameObject* o = GameObject::create("Unit");
+    o->addComponent<Probe>("u");
+    return o;
+  });
+  eng().scenes().registerScene(0, "splash", [] { GameObject::create("splashThing"); });
+  eng().scenes().registerScene(1, "game", [tpl] { instantiate(tpl); });
+  eng().scenes().loadNow(0);
+  GameObject::create("keeper")->dontDestroyOnLoad();
+  auto op = eng().scenes().loadSceneAsync(1);
+  op->allowSceneActivation = false;
+  frames(20);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  op->allowSceneActivation = true;
+  frames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(eng().scenes().activeSceneName(), "game");
+  EXPECT_EQ(GameObject::find("splashThing"), nullptr);
+  EXPECT_NE(GameObject::find("keeper"), nullptr);
+  EXPECT_NE(GameObject::find("Unit(Clone)"), nullptr);
+}
+
+TEST_F(LifecycleTest, TransformWorldValuesFollowParent) {
+  GameObject* p = GameObject::create("p");
+  GameObject* c = GameObject::create("c", &p->transform());
+  c->transform().setLocalPosition({1, 0, 0});
+  p->transform().setPosition({10, 0, 0});
+  p->transform().setEulerAngles({0, 90, 0});
+  p->transform().setLocalScale({2, 2, 2});
+  EXPECT_TRUE(approx(c->transform().position(), {10, 0, -2}));
+  c->transform().setParent(nullptr);
+  EXPECT_TRUE(approx(c->transform().position(), {10, 0, -2}));
+  EXPECT_TRUE(approx(c->transform().lossyScale(), {2, 2, 2}));
+  Transform& t = c->transform();
+  t.setEulerAngles({10, 200, 30});
+  EXPECT_TRUE(approx(t.eulerAngles(), {10, 200, 30}, 1e-2f));
+}
