@@ -93,8 +93,12 @@ void WorkerLoop(Worker* self) {
         std::unique_lock queue(s.queueMutex);
         if (s.actionQueue.empty()) {
           {
+            // Checked and left under one lock, so two idle workers cannot both see 5 and leave 3.
             std::lock_guard pool(s.poolMutex);
-            if (static_cast<int>(s.threadPool.size()) > OrvexThreadUtils::MaxPoolSize) break;
+            if (static_cast<int>(s.threadPool.size()) > OrvexThreadUtils::MaxPoolSize) {
+              std::erase(s.threadPool, self);
+              break;
+            }
           }
           ++s.idle;
           s.queueCv.wait(queue, [&] { return !s.actionQueue.empty() || !KeepWorking(); });
