@@ -14,7 +14,7 @@ bool ScheduleInfo::CanInvoke() const {
   const auto last = GetActionWarp();
   if (!last) return true;
   if (!last->IsDone()) return false;
-  return OrvexTimeUtils::MonotonicMillis() - InvokeTimeMillisSec() > timeSpanMs_.load();
+  return OrvexTimeUtils::MonotonicMillis() - InvokeTimeMillisSec() >= timeSpanMs_.load() - TickSlackMillis;
 }
 
 void ScheduleInfo::Trigger() {

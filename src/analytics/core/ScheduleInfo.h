@@ -26,8 +26,14 @@ class ScheduleInfo {
   // The last job; null before the first.
   std::shared_ptr<ActionWarp> GetActionWarp() const;
 
-  // True when there is no last job; false while the last job is not done; otherwise true once more
-  // than the interval has passed since the last run was queued. So one action never runs twice at once.
+  // The scheduler ticks once a second on the frame loop, so consecutive ticks can be exactly 1000 ms
+  // apart, or a millisecond less; an interval counts as passed when at most this much is missing, so
+  // that a 1-second schedule runs at every tick rather than every other one.
+  static constexpr std::int64_t TickSlackMillis = 50;
+
+  // True when there is no last job; false while the last job is not done; otherwise true once the
+  // interval (less TickSlackMillis) has passed since the last run was queued. So one action never
+  // runs twice at once.
   bool CanInvoke() const;
   // Queues a new run on the pool and makes it the last job.
   void Trigger();
