@@ -16,6 +16,7 @@ double Now(OrvexTest::Clock::time_point origin) {
 
 TEST_F(OrvexTest, FirstJobGetsAWorkerAtTheFirstSchedulerTick) {
   startHost();
+  EXPECT_TRUE(OrvexThreadUtils::SchedulerRunning());  // started with the host component
   EXPECT_EQ(OrvexThreadUtils::PoolSize(), 0);
   std::atomic<bool> ran{false};
   auto job = OrvexThreadUtils::Execute([&] { ran = true; });
