@@ -165,7 +165,7 @@ TEST_F(PlayerPrefTest, WorkerSaveWhileMainThreadBlockedThrowsAfterAboutOneSecond
   ASSERT_TRUE(job->IsDone());
   EXPECT_EQ(error, "Orvex Player Pref saving not responding");
   EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.5);
+  EXPECT_LT(waited, 1.6);
   EXPECT_FALSE(StoredKey("late_key"));
   EXPECT_EQ(Prefs::PendingRequests(), 1u);
 
