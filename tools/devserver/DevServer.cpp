@@ -81,6 +81,7 @@ int DevServer::start(int port) {
   routes(*http);
   int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  http->widenBacklog();
   listener_ = std::thread([h = http.get()] { h->listen_after_bind(); });
   // The library's stop() only ends a listener that has begun its loop: wait for that (microseconds).
   for (int i = 0; i < 5000 && !http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

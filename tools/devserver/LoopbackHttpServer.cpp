@@ -111,6 +111,11 @@ void LoopbackHttpServer::dropCurrentConnection() {
   ::shutdown(tCurrentSocket, SHUT_RDWR);
 }
 
+void LoopbackHttpServer::widenBacklog() {
+  socket_t s = svr_sock_.load();
+  if (s != INVALID_SOCKET) ::listen(s, 128);  // listening again only changes the backlog
+}
+
 bool LoopbackHttpServer::process_and_close_socket(socket_t sock) {
   tCurrentSocket = sock;
   tDropped = false;

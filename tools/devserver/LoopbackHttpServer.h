@@ -18,6 +18,10 @@ class LoopbackHttpServer : public httplib::Server {
   // no answer at all. What the handler then puts in its response is discarded.
   static void dropCurrentConnection();
 
+  // After binding: lets 128 connections wait to be accepted instead of the library's 5, beyond
+  // which a burst of clients waits a second for its SYN to be resent.
+  void widenBacklog();
+
   static constexpr int kReadTimeoutMs = 5000;       // a request must arrive within this
   static constexpr int kKeepAliveMs = 2000;         // an idle connection is closed after this
   static constexpr int kMaxRequestsPerConnection = 100;
