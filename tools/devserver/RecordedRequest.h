@@ -15,7 +15,7 @@ struct RecordedRequest {
   std::string method;
   std::string path;   // without the query
   std::string query;  // the text after '?', "" when none
-  std::vector<std::pair<std::string, std::string>> headers;  // as received, in the order received
+  std::vector<std::pair<std::string, std::string>> headers;  // as received, sorted by name
   std::string body;
 
   // The value of the first header of that name, compared without regard to letter case; "" when absent.

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analytics/messages/HttpStatusName.h"
 #include "analytics/messages/OrvexEndpoints.h"
+#include "analytics/messages/OrvexNetUtils.h"
 
 using orvex::OrvexEndpoints;
 
@@ -67,4 +71,29 @@ TEST_F(OrvexEndpointsTest, UnusableValuesAreRefusedAndChangeNothing) {
   EXPECT_EQ(OrvexEndpoints::ProbeUrlFor("en"), "http://one.test");
   EXPECT_TRUE(OrvexEndpoints::SetProbeUrls("http://a.test,,http://c.test"));  // no probe for "zh"
   EXPECT_EQ(OrvexEndpoints::ProbeUrlFor("zh"), "");
+}
+
+TEST(UiCultureName, FromTheLocaleVariablesInTheirOrder) {
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* culture;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "zh_CN.UTF-8", "zh-CN"}, {nullptr, nullptr, "fa_IR", "fa-IR"},
+      {nullptr, "de_DE@euro", "fa_IR", "de-DE"},   {"en_GB.UTF-8", "de_DE", "fa_IR", "en-GB"},
+      {"", nullptr, "zh_TW", "zh-TW"},             {nullptr, nullptr, "C", ""},
+      {nullptr, nullptr, "POSIX", ""},             {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+    for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+    EXPECT_EQ(orvex::OrvexNetUtils::UiCultureName(), c.culture) << (c.lang ? c.lang : "(none)");
+  }
+  for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
