@@ -46,12 +46,12 @@ class SliceSocketStream final : public httplib::Stream {
  public:
   SliceSocketStream(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
 
-  bool is_readable() const override { return buffered() || waitFor(POLLIN, LoopbackHttpServer::kReadTimeoutMs); }
-  bool is_writable() const override { return waitFor(POLLOUT, LoopbackHttpServer::kReadTimeoutMs); }
+  bool is_readable() const override { return buffered() || waitFor(POLLIN, LoopbackHttpServer::kIoTimeoutMs); }
+  bool is_writable() const override { return waitFor(POLLOUT, LoopbackHttpServer::kIoTimeoutMs); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (!buffered()) {
-      if (!waitFor(POLLIN, LoopbackHttpServer::kReadTimeoutMs)) return -1;
+      if (!waitFor(POLLIN, LoopbackHttpServer::kIoTimeoutMs)) return -1;
       ssize_t n;
       do n = ::recv(fd_, buf_, sizeof buf_, 0);
       while (n < 0 && errno == EINTR);
@@ -66,7 +66,7 @@ class SliceSocketStream final : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
-    if (tDropped || !waitFor(POLLOUT, LoopbackHttpServer::kReadTimeoutMs)) return -1;
+    if (tDropped || !waitFor(POLLOUT, LoopbackHttpServer::kIoTimeoutMs)) return -1;
     ssize_t n;
     do n = ::send(fd_, ptr, size, MSG_NOSIGNAL);
     while (n < 0 && errno == EINTR);

@@ -22,7 +22,7 @@ class LoopbackHttpServer : public httplib::Server {
   // which a burst of clients waits a second for its SYN to be resent.
   void widenBacklog();
 
-  static constexpr int kReadTimeoutMs = 5000;       // a request must arrive within this
+  static constexpr int kIoTimeoutMs = 5000;         // each read or write of a request must progress within this
   static constexpr int kKeepAliveMs = 2000;         // an idle connection is closed after this
   static constexpr int kMaxRequestsPerConnection = 100;
 
