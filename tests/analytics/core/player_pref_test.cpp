@@ -163,6 +163,7 @@ TEST_F(PlayerPrefTest, WorkerSaveWhileMainThreadBlockedThrowsAfterAboutOneSecond
     waited = SecondsSince(start);
   });
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the main thread is blocked: no frames
+  if (!job->IsDone()) joinSdk();
   ASSERT_TRUE(job->IsDone());
   EXPECT_EQ(error, "Orvex Player Pref saving not responding");
   EXPECT_GE(waited, 1.0);
