@@ -7,6 +7,9 @@
 //                    voluntary context switches (wake-ups). PLONKO_BENCH_IDLE_SECONDS shortens it.
 //   BM_IdleEngine    the same frame loop without the SDK: the baseline that BM_IdleSdk's process
 //                    figure is compared with (the SDK's share is the difference).
+//   BM_Frame/sdk:0|1 one engine frame without and with an idle SDK (its two components, the
+//                    scheduler routine ticking once per 60 frames, the two schedules): the SDK's
+//                    main-thread cost per frame, precise where the 30 s figures are noisy.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -212,5 +215,17 @@ void BM_IdleEngine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleEngine)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Frame(benchmark::State& state) {
+  World world;
+  if (state.range(0)) {
+    orvex::OrvexMain::Init();
+    world.run(5.0, [] { return orvex::OrvexMain::InitComplete(); });
+    orvex::OrvexThreadUtils::Schedule({nullptr, "flushA"}, [] {}, std::chrono::seconds(1));
+    orvex::OrvexThreadUtils::Schedule({nullptr, "flushB"}, [] {}, std::chrono::seconds(1));
+  }
+  for (auto _ : state) world.eng->step(1.0 / 60.0);
+}
+BENCHMARK(BM_Frame)->ArgName("sdk")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
