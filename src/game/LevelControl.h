@@ -18,8 +18,8 @@ class Text;
 class ParticleSystem;
 }  // namespace engine
 class Level;
-class LevelData;
-class AnimalLevelData;
+struct LevelData;
+struct AnimalLevelData;
 class Pool;
 class Ally;
 class Enemy;
