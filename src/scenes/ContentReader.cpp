@@ -44,14 +44,16 @@ ContentReader ContentReader::member(const char* name) const {
   if (!value_->is_object()) fail("must be an object, got " + describe(*value_));
   const auto it = value_->find(name);
   if (it == value_->end()) fail("lacks the member " + quoted(name));
-  return ContentReader(*it, where_ + ": " + quoted(name));
+  ContentReader v(*it, where_ + ": " + quoted(name));
+  v.named_ = true;
+  return v;
 }
 
 bool ContentReader::has(const char* name) const { return value_->is_object() && value_->contains(name); }
 
 ContentReader ContentReader::array(const char* name, size_t minSize, size_t maxSize) const {
   ContentReader list = member(name);
-  if (!list.json().is_array()) list.fail("must be an array, got " + describe(list.json()));
+  if (!list.value().is_array()) list.fail("must be an array, got " + describe(list.value()));
   const size_t n = list.size();
   if (n < minSize || n > maxSize) {
     std::string want = minSize == maxSize ? std::to_string(minSize)
@@ -68,7 +70,7 @@ ContentReader ContentReader::element(size_t i, const std::string& label) const {
 
 int32_t ContentReader::integer(const char* name, int64_t min, int64_t max) const {
   const ContentReader v = member(name);
-  const json& j = v.json();
+  const json& j = v.value();
   bool ok = j.is_number_integer();
   int64_t x = 0;
   if (ok && j.is_number_unsigned()) {
@@ -98,16 +100,16 @@ float ContentReader::number(const char* name, float min, bool minExclusive) cons
 
 std::string ContentReader::string(const char* name, bool allowEmpty) const {
   const ContentReader v = member(name);
-  if (!v.json().is_string()) v.fail("must be a text, got " + describe(v.json()));
-  std::string s = v.json().get<std::string>();
+  if (!v.value().is_string()) v.fail("must be a text, got " + describe(v.value()));
+  std::string s = v.value().get<std::string>();
   if (!allowEmpty && s.empty()) v.fail("must not be empty");
   return s;
 }
 
 bool ContentReader::boolean(const char* name) const {
   const ContentReader v = member(name);
-  if (!v.json().is_boolean()) v.fail("must be true or false, got " + describe(v.json()));
-  return v.json().get<bool>();
+  if (!v.value().is_boolean()) v.fail("must be true or false, got " + describe(v.value()));
+  return v.value().get<bool>();
 }
 
 engine::Vec3 ContentReader::asVec3() const {
@@ -123,7 +125,7 @@ engine::Vec3 ContentReader::vec3(const char* name) const { return member(name).a
 
 engine::Color ContentReader::color(const char* name) const {
   const ContentReader v = member(name);
-  const json& j = v.json();
+  const json& j = v.value();
   bool ok = j.is_string();
   std::string s = ok ? j.get<std::string>() : "";
   ok = ok && (s.size() == 7 || s.size() == 9) && s[0] == '#';
@@ -132,4 +134,6 @@ engine::Color ContentReader::color(const char* name) const {
   return engine::Color::fromHex(s.c_str());
 }
 
-void ContentReader::fail(const std::string& why) const { throw ContentError(where_ + ": " + why); }
+void ContentReader::fail(const std::string& why) const {
+  throw ContentError(where_ + (named_ ? " " : ": ") + why);
+}

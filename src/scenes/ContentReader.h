@@ -18,13 +18,14 @@ class ContentError : public std::runtime_error {
 
 class ContentReader {
  public:
+  // `where` is the path to the value: the file name, then entries joined by ": ".
   ContentReader(const nlohmann::json& value, std::string where) : value_(&value), where_(std::move(where)) {}
 
   // Reads and parses a whole file; `shown` is the name used in messages. Throws ContentError when the
   // file is missing or unreadable or is not JSON.
   static nlohmann::json parseFile(const std::filesystem::path& file, const std::string& shown);
 
-  const nlohmann::json& json() const { return *value_; }
+  const nlohmann::json& value() const { return *value_; }
   const std::string& where() const { return where_; }
 
   // A required member of an object; its name in quotes extends the path.
@@ -46,9 +47,11 @@ class ContentReader {
   engine::Color color(const char* name) const;    // "#rrggbb" or "#rrggbbaa"
   float asNumber(float min, bool minExclusive) const;
 
+  // Throws ContentError "<where>: <why>", or "<where> <why>" for a named member ("hp" must be ...).
   [[noreturn]] void fail(const std::string& why) const;
 
  private:
   const nlohmann::json* value_;
   std::string where_;
+  bool named_ = false;  // the path ends in a member name
 };

@@ -20,9 +20,9 @@ std::string shownName(const std::string& name) { return name.empty() ? "" : " ("
 
 ::animal_type readKind(const ContentReader& entry, const char* name) {
   const ContentReader v = entry.member(name);
-  if (v.json() == "animal") return ::animal_type::animal;
-  if (v.json() == "human") return ::animal_type::human;
-  v.fail("must be \"animal\" or \"human\", got " + v.json().dump());
+  if (v.value() == "animal") return ::animal_type::animal;
+  if (v.value() == "human") return ::animal_type::human;
+  v.fail("must be \"animal\" or \"human\", got " + v.value().dump());
 }
 
 LevelData readLevels(const ContentReader& root) {
@@ -30,15 +30,15 @@ LevelData readLevels(const ContentReader& root) {
   LevelData data;
   data.levels.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    ContentReader entry(list.json()[i], root.where() + ": level " + std::to_string(i + 1));
+    ContentReader entry(list.value()[i], root.where() + ": level " + std::to_string(i + 1));
     level row;
     row.name = entry.string("name");
-    entry = ContentReader(entry.json(), entry.where() + shownName(row.name));
+    entry = ContentReader(entry.value(), entry.where() + shownName(row.name));
     row.gem = entry.integer("gem", 0, INT32_MAX);
     const ContentReader enemies = entry.array("enemies");
     if (enemies.size() == 0) entry.fail("has no enemies: it could never be won");
     for (size_t k = 0; k < enemies.size(); ++k) {
-      const ContentReader e = enemies.element(k, "enemy " + std::to_string(k + 1));
+      const ContentReader e(enemies.value()[k], entry.where() + ": enemy " + std::to_string(k + 1));
       enemy_data enemy;
       enemy.animal_type = readKind(e, "animal_type");
       enemy.evolution = static_cast<::evolution>(e.integer("evolution", 0, GameContent::kTiers - 1));
@@ -56,7 +56,7 @@ std::vector<dic_item> readUnitList(const ContentReader& root, const char* name) 
     ContentReader entry = list.element(i, "e" + std::to_string(i + 1));
     dic_item row;
     row.name = entry.string("name", /*allowEmpty=*/false);
-    entry = ContentReader(entry.json(), entry.where() + shownName(row.name));
+    entry = ContentReader(entry.value(), entry.where() + shownName(row.name));
     row.hp = entry.integer("hp", 1, INT32_MAX);
     row.damage = entry.integer("damage", 0, kMaxDamage);
     row.cost_gem = entry.integer("cost_gem", 0, INT32_MAX);
