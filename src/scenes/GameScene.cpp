@@ -134,6 +134,7 @@ void buildGameScene(const GameContent& content) {
     cell->setLayer(kGridLayer);
     auto* box = cell->addComponent<BoxCollider>();
     box->size = {stage.cell_size, 0.1f, stage.cell_size};
+    box->isTrigger = true;  // found by the pointer's ray; units stand on it without being pushed
     auto* quad = cell->addComponent<ShapeRenderer>();
     quad->shape = Shape::Quad;
     quad->size = {stage.cell_size, 1, stage.cell_size};

@@ -4,6 +4,7 @@
 #include "analytics/messages/OrvexXJox.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 #include "game/GridSelection.h"
 #include "game/Level.h"
 #include "game/PrefData.h"
@@ -47,6 +48,7 @@ TEST_F(GameTest, NearestEnemyTieKeepsTheEarlierRegistered) {
 }
 
 TEST_F(GameTest, FirstMeleeBlowLandsAfterAttackCycleLessClipLength) {
+  PrefData::set_level_unlock(1);  // one melee enemy
   startGame();
   Ally* a = lc().allies[0];
   Enemy* e = lc().enemies[0];
@@ -54,8 +56,8 @@ TEST_F(GameTest, FirstMeleeBlowLandsAfterAttackCycleLessClipLength) {
   e->attacks = {"animal_charge"};
   float clip = a->anim ? a->anim->clipLength("animal_bite") : 0;
   ASSERT_NEAR(clip, 0.8f, 1e-6f);
-  // Put them in contact and start both; the enemy's long clip means it strikes first only at
-  // 1.3333 - 1.6 < 0: at once. Watch the enemy's hit points.
+  // Put them in contact and start both (the enemy's long clip makes it strike at once) and
+  // watch the enemy's hit points.
   e->transform().setPosition(a->transform().position() + Vec3{0, 0, 0.9f});
   startFight();
   int before = e->curhp;
