@@ -22,11 +22,17 @@ TEST_F(AnimationTest, AnimatorPlaysNamedClipsAndRebindsToTheDefault) {
   ASSERT_EQ(a->GetCurrentAnimatorClipInfo(0).size(), 1u);
   EXPECT_FLOAT_EQ(a->GetCurrentAnimatorClipInfo(0)[0].clip->length, 0.8f);
   a->Play("attack");
-  EXPECT_EQ(a->time(), 0.0) << "Play restarts a playing clip";
+  EXPECT_NEAR(a->time(), 0.4, 1e-4) << "a running clip played again goes on (walks are played every frame)";
+  a->Play("attack", 0, 0);
+  EXPECT_EQ(a->time(), 0.0) << "an explicit start time restarts it";
   a->speed = 2;
   advance(1.0);
   EXPECT_TRUE(a->isFinished());
   EXPECT_FLOAT_EQ(a->normalizedTime(), 1.0f) << "a non-looping clip holds its end";
+  a->Play("attack");
+  EXPECT_EQ(a->time(), 0.0) << "a finished clip played again starts over";
+  EXPECT_EQ(a->playCount(), 3);
+  advance(1.0);
 
   {
     LogCapture logs;

@@ -214,6 +214,17 @@ TEST_F(PhysicsTest, WalkerStopsAtContactAndStaysInContact) {
 }
 
 namespace {
+// A sphere collider of some other allocation size, so that it comes from another size class.
+template <int N>
+struct PaddedSphere : SphereCollider {
+  char pad[N] = {};
+};
+using MakeCollider = Collider* (*)(GameObject*);
+template <int N>
+Collider* makePadded(GameObject* o) {
+  return o->addComponent<PaddedSphere<N>>();
+}
+
 // Builds pairs of touching units, the later ones further left, so that neither position nor
 // (with `scramble`) memory addresses follow creation order. Returns the reports of one frame.
 Strings runPairs(std::unique_ptr<Engine>& engine, bool scramble, bool* addressesOutOfOrder = nullptr) {
@@ -222,20 +233,33 @@ Strings runPairs(std::unique_ptr<Engine>& engine, bool scramble, bool* addresses
   engine.reset();
   engine = std::make_unique<Engine>(cfg);
   log().clear();
-  std::vector<std::unique_ptr<char[]>> junk;
+  // The sanitizer's allocator keeps freed memory aside, but serves each size class from its own
+  // region, lower for smaller sizes; the plain allocator hands freed memory to the next request.
+#ifdef __SANITIZE_ADDRESS__
+  const MakeCollider shrinking[] = {makePadded<960>, makePadded<832>, makePadded<704>, makePadded<576>,
+                                    makePadded<448>, makePadded<320>, makePadded<192>, makePadded<64>};
+#endif
   std::vector<GameObject*> spacers;
   std::vector<Collider*> colliders;
   for (int i = 0; i < 8; ++i) {
-    if (scramble) {
-      // Objects freed before each pair hand their memory to the next ones.
-      for (int k = 0; k < 3 + i % 4; ++k) spacers.push_back(GameObject::create("spacer"));
-      for (GameObject* s : spacers) destroyImmediate(s);
-      spacers.clear();
-      junk.emplace_back(new char[static_cast<size_t>(64 + 48 * i)]);
-    }
     float x = -3.0f * static_cast<float>(i);
-    colliders.push_back(sphere("u" + std::to_string(i), {x, 0, 0}, 0.5f, Body::Kinematic)->getComponent<Collider>());
-    colliders.push_back(sphere("v" + std::to_string(i), {x + 0.8f, 0, 0}, 0.5f, Body::Kinematic)->getComponent<Collider>());
+    for (int k = 0; k < 2; ++k) {
+      if (scramble) {
+        for (int j = 0; j < 3 + (i + k) % 4; ++j) spacers.push_back(GameObject::create("spacer"));
+        for (GameObject* s : spacers) destroyImmediate(s);
+        spacers.clear();
+      }
+      GameObject* o = GameObject::create((k == 0 ? "u" : "v") + std::to_string(i));
+      o->transform().setPosition({x + 0.8f * static_cast<float>(k), 0, 0});
+#ifdef __SANITIZE_ADDRESS__
+      Collider* c = scramble ? shrinking[i](o) : o->addComponent<SphereCollider>();
+#else
+      Collider* c = o->addComponent<SphereCollider>();
+#endif
+      o->addComponent<Rigidbody>()->isKinematic = true;
+      o->addComponent<ContactProbe>();
+      colliders.push_back(c);
+    }
   }
   if (addressesOutOfOrder)
     *addressesOutOfOrder = !std::is_sorted(colliders.begin(), colliders.end(), std::less<Collider*>());

@@ -48,7 +48,10 @@ float Animator::clipLength(std::string_view name) const {
   return c ? c->length : 0.0f;
 }
 
-void Animator::Play(std::string_view name) { Play(name, 0, 0); }
+void Animator::Play(std::string_view name) {
+  if (!current_.empty() && name == current_ && !isFinished() && find(name)) return;
+  Play(name, 0, 0);
+}
 
 void Animator::Play(std::string_view name, int layer, float normalizedTime) {
   if (layer != 0) Log::warning("Animator: only layer 0 exists; playing '" + std::string(name) + "' there");

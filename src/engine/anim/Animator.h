@@ -5,7 +5,9 @@
 //
 //   anim->addClip("idle", 1.0, true);
 //   anim->addClip("attack", 0.8);          // not looping
-//   anim->Play("attack");                   // from time 0, even when it is already playing
+//   anim->Play("attack");                   // from time 0
+//   anim->Play("attack");                   // still running: it goes on (a walk played every frame)
+//   anim->Play("attack", 0, 0);             // from time 0 in any case
 //   anim->currentClipLength();              // 0.8
 //
 // Time advances at the end of each frame by the frame time x speed (see AnimationSystem). A
@@ -46,9 +48,12 @@ class Animator : public Component {
   float clipLength(std::string_view name) const;
   const std::vector<AnimationClip>& clips() const { return clips_; }
 
-  // Starts the named clip from its start; an unknown name logs a warning and changes nothing.
+  // Starts the named clip from its start, unless it is the current clip and still running (a
+  // looping clip, or one not yet at its end): then it goes on. An unknown name logs a warning
+  // and changes nothing.
   void Play(std::string_view name);
-  void Play(std::string_view name, int layer, float normalizedTime = 0);
+  // Starts the named clip at the given normalized time (0: its start), running or not.
+  void Play(std::string_view name, int layer, float normalizedTime);
   // Back to the default clip at time 0, as after the model was bound.
   void Rebind();
 
@@ -61,7 +66,8 @@ class Animator : public Component {
   bool isFinished() const;
   // The current clip, as a one-element list (empty without clips).
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer = 0) const;
-  // How many times a clip was started by Play, for tests and the renderer's blending.
+  // How many times Play started a clip (not counting calls that let it go on), for tests and the
+  // renderer's blending.
   int playCount() const { return playCount_; }
 
   // By the animation system.
