@@ -10,6 +10,7 @@
 #include "game/PrefData.h"
 #include "meta/LuckyBoxPopup.h"
 #include "units/ArrowAlly.h"
+#include "units/UnitMath.h"
 
 using namespace engine;
 
@@ -101,41 +102,49 @@ TEST_F(GameTest, HitRewardArithmeticAndLogging) {
 
 TEST_F(GameTest, ProjectilesRotateAndRetargetInFlight) {
   PrefData::set_current_team(team({{1, 4, 7}}));
-  PrefData::set_level_unlock(static_cast<int>(content_->levels.biggestLevel()));
+  PrefData::set_level_unlock(5);  // three enemies
   startGame();
   Ally* archer = lc().allies[0];
   ASSERT_EQ(archer->animalType, animal_type::human);
   ASSERT_EQ(archer->throw_objects.size(), 3u);
+  ASSERT_GE(lc().enemies.size(), 3u);
   startFight();
-  // Count launches: each SetMove restores the projectile's scale and activates it.
-  std::vector<ArrowAlly*> order;
-  std::vector<bool> wasActive(3, false);
-  double t = 0;
-  while (order.size() < 4 && t < 30 && lc().winstatus == winstatus::none) {
-    for (size_t i = 0; i < 3; ++i) {
-      ArrowAlly* p = archer->throw_objects[i];
-      bool active = p->gameObject()->activeSelf() && !p->trigger_target;
-      if (active && !wasActive[i]) order.push_back(p);
-      wasActive[i] = active;
-    }
-    // Retargeting: kill whatever a flying projectile aims at; it must pick a living one.
-    for (ArrowAlly* p : archer->throw_objects)
-      if (p->gameObject()->activeSelf() && p->target && lc().enemies.size() > 2 && !p->target->dead && t > 2 && t < 2.1) {
-        Enemy* old = p->target.get();
-        old->curhp = 1;
-        old->TakeDamage(1, false);
-        frames(1);
-        ASSERT_TRUE(p->target);
-        EXPECT_NE(p->target.get(), old);
-        EXPECT_FALSE(p->target->dead);
-      }
+  archer->hp = archer->curhp = 1'000'000'000;  // nothing ends this battle early
+  for (Enemy* e : lc().enemies) e->hp = e->curhp = 1'000'000;
+
+  std::vector<ArrowAlly*> thrown;  // in launch order: the head of the rotation just before it turns
+  ArrowAlly* head = archer->throw_objects_queue.front();
+  bool retargetChecked = false;
+  for (int frame = 0; frame < 60 * 20 && thrown.size() < 4; ++frame) {
     frames(1);
-    t += 1.0 / 60;
+    if (archer->throw_objects_queue.front() != head) {
+      thrown.push_back(head);
+      if (thrown.size() == 4) {
+        // The fourth throw relaunches the first projectile from the hand, wherever it was.
+        EXPECT_LT(Vec3::distance(head->transform().position(), archer->throw_position->position()), 0.5f);
+      }
+      head = archer->throw_objects_queue.front();
+    }
+    ArrowAlly* first = archer->throw_objects[0];
+    if (!retargetChecked && thrown.size() == 1 && first->target && !first->trigger_target) {
+      Enemy* old = first->target.get();
+      old->curhp = 1;
+      old->TakeDamage(1, false);  // dies in flight
+      ASSERT_TRUE(old->dead);
+      frames(1);
+      ASSERT_TRUE(first->target);
+      EXPECT_NE(first->target.get(), old);
+      EXPECT_FALSE(first->target->dead);
+      EXPECT_EQ(first->target.get(), units::Nearest(lc().enemies, first->transform().position()));
+      retargetChecked = true;
+    }
   }
-  ASSERT_GE(order.size(), 3u);
-  EXPECT_EQ(order[0], archer->throw_objects[0]);
-  EXPECT_EQ(order[1], archer->throw_objects[1]);
-  EXPECT_EQ(order[2], archer->throw_objects[2]);
+  EXPECT_TRUE(retargetChecked);
+  ASSERT_EQ(thrown.size(), 4u);
+  EXPECT_EQ(thrown[0], archer->throw_objects[0]);
+  EXPECT_EQ(thrown[1], archer->throw_objects[1]);
+  EXPECT_EQ(thrown[2], archer->throw_objects[2]);
+  EXPECT_EQ(thrown[3], archer->throw_objects[0]);
 }
 
 TEST_F(GameTest, KeysOnlyOnAnEnemyObjectsFirstUse) {
