@@ -1,0 +1,3 @@
+#include "meta/WinPopup.h"
+
+bool WinPopup::isWin = true;
