@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -99,6 +100,7 @@ void buildGameScene(const GameContent& content) {
 
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
+  cam->addComponent<Camera>();
   cam->transform().setPosition(stage.camera_home.position);
   cam->transform().setEulerAngles(stage.camera_home.euler);
 

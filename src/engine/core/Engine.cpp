@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/WorldPointer.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -36,6 +37,8 @@ Engine::Engine(Config config)
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   setPhysicsStep([this] { physics_->step(); });
+  worldPointer_ = std::make_unique<WorldPointer>();
+  eventSystem_->setWorldHandler([this](PointerPhase phase, Vec2 p) { worldPointer_->handle(phase, p); });
   addFrameEndHook([this] { animation_->step(time_.deltaTime, time_.unscaledDeltaTime); });
 }
 

@@ -38,6 +38,7 @@ class SceneManager;
 class Input;
 class EventSystem;
 class Physics;
+class WorldPointer;
 class AnimationSystem;
 class AudioSystem;
 
@@ -175,6 +176,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<EventSystem> eventSystem_;
+  std::unique_ptr<WorldPointer> worldPointer_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<AnimationSystem> animation_;
