@@ -13,6 +13,7 @@
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/Services.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScene.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
+  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says.
+  platform::JsonLinesRecorder::setFolder(folder);
+  platform::AdNetwork::install(
+      std::make_shared<platform::LocalAdNetwork>(platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete)));
 
   int status = 0;
   {
