@@ -55,11 +55,9 @@ ReceiveConfigObject ReadEntry(const J& entry) {
   }
   for (const auto& [key, flag] : entry.items()) {
     if (!IsFlagKey(key)) continue;
-    if (flag.is_null()) {
-      out.AbTesting = false;
-    } else if (flag.is_boolean()) {
-      out.AbTesting = flag.template get<bool>();
-    } else {
+    if (flag.is_boolean()) {
+      out.AbTesting = out.AbTesting || flag.template get<bool>();
+    } else if (!flag.is_null()) {
       Unreadable("the A/B flag of an entry is not a boolean");
     }
   }

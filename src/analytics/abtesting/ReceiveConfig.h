@@ -7,8 +7,8 @@
 //  - the answer must be a JSON object; unknown members are ignored;
 //  - "runningABTesting": a string, or absent/null for "" ; "configs": an array, or absent/null for none;
 //  - each entry an object: "name" a string (absent/null: ""), "value" any JSON value (absent: null),
-//    the flag a boolean (absent/null: false) under a key equal to "abTesting" in any letter case,
-//    the last such key winning;
+//    the flag a boolean (absent/null: false) under a key equal to "abTesting" in any letter case;
+//    with several such keys the entry is flagged when any of them is true;
 //  - an entry value nests arrays and objects at most MaxValueDepth (16) levels deep and no object in it
 //    has more than MaxValueMembers (256) members: the values are configuration, not documents, and
 //    the bounds keep every later copy, write and store of them cheap and shallow;
