@@ -62,15 +62,17 @@ void OrvexConfig::Discover() {
         std::unique_ptr<OrvexConfig> instance = type.create ? type.create() : nullptr;
         if (!instance) throw std::runtime_error(type.typeName + " could not be made");
         found.push_back(std::move(instance));
-      } catch (const std::exception& e) {
-        OrvexLogUtils::Error("Configuration class " + type.typeName + " skipped: " + OrvexLogUtils::ExceptionText(e),
+      } catch (...) {
+        OrvexLogUtils::Error("Configuration class " + type.typeName + " skipped: " +
+                                 OrvexLogUtils::ExceptionPtrText(std::current_exception()),
                              kAnalytics);
       }
     }
     std::lock_guard lock(s.valuesMutex);
     s.configs = std::move(found);
-  } catch (const std::exception& e) {
-    OrvexLogUtils::Warning("Configuration classes not all found: " + OrvexLogUtils::ExceptionText(e), kAnalytics);
+  } catch (...) {
+    OrvexLogUtils::Warning("Configuration classes not all found: " + OrvexLogUtils::ExceptionPtrText(std::current_exception()),
+                           kAnalytics);
   }
   s.discovered = true;
 }
@@ -93,12 +95,14 @@ void OrvexConfig::UpdateFromWeb() {
     UpdateFromReceivedConfigObjList(answer.Configs);
     try {
       OrvexPlayerPrefUtils::Save(Config, answer);
-    } catch (const std::exception& e) {
-      OrvexLogUtils::Error("A/B configuration applied but not stored: " + OrvexLogUtils::ExceptionText(e), kAnalytics);
+    } catch (...) {
+      OrvexLogUtils::Error("A/B configuration applied but not stored: " +
+                               OrvexLogUtils::ExceptionPtrText(std::current_exception()),
+                           kAnalytics);
     }
-  } catch (const std::exception& e) {
+  } catch (...) {
     OrvexLogUtils::Error("A/B configuration not updated, the stored values stay in force: " +
-                             OrvexLogUtils::ExceptionText(e),
+                             OrvexLogUtils::ExceptionPtrText(std::current_exception()),
                          kAnalytics);
   }
   AbTestingState::SetUpdatedFromNet(true);
@@ -111,7 +115,7 @@ void OrvexConfig::ApplyEntries(const std::vector<ReceiveConfigObject>& entries) 
       if (field.Name != entry.Name) continue;
       try {
         field.Set(*this, entry.Value);
-      } catch (const std::exception&) {
+      } catch (...) {
         // A value that cannot be assigned leaves the field as it was, like one that does not convert.
       }
       break;
