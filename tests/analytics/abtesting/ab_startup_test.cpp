@@ -1,5 +1,6 @@
 // The A/B start-up in the real SDK against the development service: the request on the wire, the
 // answer applied and stored, the next run on the same device, and every way the fetch can fail.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -56,7 +57,11 @@ TEST_F(AbTestingTest, FirstRunPostsTheRequestExactlyThenAppliesAndStoresTheAnswe
   ASSERT_EQ(requests.size(), 1u);
   const auto& request = requests[0];
   EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.query, "");
   EXPECT_EQ(request.header("Game-Id"), "com.plonko.gurbit");
+  EXPECT_EQ(std::count_if(request.headers.begin(), request.headers.end(),
+                          [](const auto& h) { return h.first == "Game-Id"; }),
+            1);
   EXPECT_EQ(request.header("Content-Type"), "application/json; charset=utf-8");
   const std::string created = Stored("CREATE_DATE");
   ASSERT_FALSE(created.empty());
