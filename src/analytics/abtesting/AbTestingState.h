@@ -1,5 +1,5 @@
 #pragma once
-// What the A/B start-up found out this run, for every other part of the SDK to read: the running
+// What the A/B start-up found out this run, for the rest of the SDK to read: the running
 // test's identifier, the entries of the answer flagged as A/B-test entries, their "abTestingValue"
 // form, and whether this run's fetch has finished. Written only by OrvexConfig's start-up; every
 // getter may be called from any thread and returns a copy taken under one lock.

@@ -171,7 +171,7 @@ TEST_F(AbTestingTest, StartUpCompletesOnlyAfterASlowAnswerHasBeenApplied) {
 struct FetchFailure {
   const char* name;
   std::function<void(AbTestingTest&, devserver::DevServer&)> arrange;
-  const char* logText;  // part of the error line
+  const char* logText;  // text the error line holds
 };
 
 class FetchFailureTest : public AbTestingTest, public ::testing::WithParamInterface<FetchFailure> {};
