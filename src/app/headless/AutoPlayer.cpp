@@ -1,5 +1,7 @@
 #include "app/headless/AutoPlayer.h"
 
+#include "app/headless/StateDump.h"
+
 #include <algorithm>
 #include <ostream>
 #include <sstream>
@@ -66,13 +68,20 @@ AutoPlayer::LevelResult AutoPlayer::playLevel() {
   LevelResult r;
   settle(kLookSeconds);
   r.level = lc() ? lc()->cur_level : 0;
-  bool ok = prepare() && waitFor([] { return !lc() || lc()->winstatus != ::winstatus::none; }, budget_.battle);
+  const char* phase = "preparation";
+  bool ok = prepare();
+  if (ok) {
+    phase = "battle";
+    ok = waitFor([] { return !lc() || lc()->winstatus != ::winstatus::none; }, budget_.battle);
+  }
   if (ok && lc()) {
+    phase = "result";
     r.result = lc()->winstatus == ::winstatus::win ? "win" : "lose";
     ok = takeResult();
   }
   if (!ok) {
-    engine::Log::warning("autoplay: level " + std::to_string(r.level) + " overran its budget; loading it again");
+    engine::Log::warning("autoplay: level " + std::to_string(r.level) + " overran its " + phase +
+                         " budget; loading it again. " + stateLine(engine_));
     r.result = "stuck";
     recover();
   }
@@ -201,10 +210,15 @@ bool AutoPlayer::buyOnce() {
 bool AutoPlayer::closeSidePopups() {
   UIController* ui = UIController::instace;
   if (!ui) return false;
-  if (open(ui->newLevelPopup)) return tap("NewLevelPopup/btn_close") || (settle(kPollSeconds), true);
-  if (open(ui->deletePopup)) return tap("DeletePopup/btn_close") || (settle(kPollSeconds), true);
-  if (open(ui->luckyBoxPopup)) return tap("LuckyBoxPopup/btn_close") || (settle(kPollSeconds), true);
-  return false;
+  const char* close = open(ui->newLevelPopup)   ? "NewLevelPopup/btn_close"
+                      : open(ui->deletePopup)   ? "DeletePopup/btn_close"
+                      : open(ui->luckyBoxPopup) ? "LuckyBoxPopup/btn_close"
+                                                : nullptr;
+  if (!close) return false;
+  // Let the closing animation finish: a second press would restart it.
+  tap(close);
+  settle(kActionSettle);
+  return true;
 }
 
 bool AutoPlayer::takeResult() {

@@ -121,7 +121,8 @@ std::vector<Popup*> openPopups() {
 }
 
 // Labels named for what they show keep their name; the generic captions ("text") of buttons are
-// keyed by their parent, "btn_start/text". A name met twice is keyed by its path from the root.
+// keyed by their parent, "btn_start/text". A name already taken (the HUD's txt_gem and the result
+// popup's) is keyed by the group it belongs to, "WinPopup/txt_gem", and failing that by its path.
 void addLabels(const GameObject* root, const engine::Text* skip, json& labels) {
   if (!active(root)) return;
   for (engine::Text* t : root->getComponentsInChildren<engine::Text>()) {
@@ -130,6 +131,7 @@ void addLabels(const GameObject* root, const engine::Text* skip, json& labels) {
     std::string key = o->name();
     const engine::Transform* parent = o->transform().parent();
     if ((key == "text" || key == "label") && parent) key = parent->gameObject()->name() + "/" + key;
+    if (labels.contains(key)) key = root->name() + "/" + key;
     if (labels.contains(key)) {
       key = o->name();
       for (const engine::Transform* p = parent; p; p = p->parent()) key = p->gameObject()->name() + "/" + key;
