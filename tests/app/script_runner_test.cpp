@@ -84,3 +84,14 @@ TEST_F(ScriptTest, AdsClockAndApplicationEvents) {
   EXPECT_TRUE(engine_->paused());
   platform::AdNetwork::install(nullptr);
 }
+
+TEST_F(ScriptTest, RealtimeRunsFramesAtTheWallClocksPace) {
+  startGame();
+  const double before = engine_->time().unscaledTime;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(run("realtime 0.25").empty());
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double game = engine_->time().unscaledTime - before;
+  EXPECT_GE(wall, 0.25);
+  EXPECT_NEAR(game, wall, 0.1) << "game time follows the wall clock";
+}
