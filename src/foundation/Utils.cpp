@@ -1,5 +1,10 @@
 #include "foundation/Utils.h"
 
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/EventSystem.h"
+
 namespace {
 
 constexpr int64_t kThousand = 1'000;
@@ -31,4 +36,13 @@ std::string Utils::GetNumberAroundString(int64_t input) {
 int64_t Utils::GetNumberAround(int64_t input) {
   const int64_t unit = unitOf(input);
   return input / unit * unit;
+}
+
+int32_t Utils::UILayer = -1;
+
+bool Utils::IsPointerOverUIElement() {
+  if (UILayer == -1) UILayer = engine::Layers::nameToLayer("UI");
+  for (engine::GameObject* hit : engine::Engine::instance().eventSystem().raycastAllAtPointer())
+    if (hit->layer() == UILayer) return true;
+  return false;
 }

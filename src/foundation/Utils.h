@@ -18,4 +18,10 @@ class Utils {
   // The amount its compact text shows: rounded down to a multiple of 10^3, 10^6 or 10^9 in the
   // K, M and B rows above, unchanged in the others. Unit prices are rounded with it.
   static int64_t GetNumberAround(int64_t input);
+
+  // Number of the layer named "UI", looked up on first use; -1 until then.
+  static int32_t UILayer;
+  // True when any UI element under the pointer lies on the UI layer, so that taps on buttons do
+  // not also pick up units or grid cells.
+  static bool IsPointerOverUIElement();
 };

@@ -9,6 +9,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 
@@ -88,6 +90,8 @@ void Engine::step(double dt) {
   sweepDestroyed();
   auto hooks = frameEndHooks_;
   for (auto& [id, hook] : hooks) hook();
+  // Every write of this frame reaches the database in one transaction.
+  if (SettingsStore* store = PlayerPrefs::store()) store->commitFrame();
 }
 
 void Engine::advance(double seconds) {

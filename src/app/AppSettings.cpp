@@ -1,0 +1,106 @@
+#include "app/AppSettings.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool parseU64(const std::string& s, uint64_t& out) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) return false;
+  out = std::stoull(s);
+  return true;
+}
+
+bool validAds(const std::string& s) { return s == "complete" || s == "fail" || s == "unavailable" || s == "backup"; }
+
+}  // namespace
+
+AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
+  AppSettings s;
+  s.dataDir = env("PLONKO_DATA_DIR");
+  s.warehouseUrl = env("PLONKO_WAREHOUSE_URL");
+  s.abUrl = env("PLONKO_AB_URL");
+  s.storeUrl = env("PLONKO_STORE_URL");
+  s.probeUrls = env("PLONKO_PROBE_URLS");
+  s.mediationKey = env("PLONKO_MEDIATION_KEY");
+  s.clock = env("PLONKO_CLOCK");
+  if (std::string a = env("PLONKO_ADS"); !a.empty()) s.ads = a;
+  if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
+    uint64_t v;
+    if (parseU64(seed, v)) s.seed = v;
+    else error = "PLONKO_SEED is not a number: " + seed;
+  }
+
+  std::map<std::string, std::string*> text{
+      {"--data-dir", &s.dataDir},     {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
+      {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
+      {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
+      {"--screenshot", &s.screenshot}};
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      s.help = true;
+    } else if (a == "--headless") {
+      s.headless = true;
+    } else if (auto it = text.find(a); it != text.end()) {
+      if (!value(*it->second)) return s;
+    } else if (a == "--seed") {
+      uint64_t n;
+      if (!value(v)) return s;
+      if (!parseU64(v, n)) { error = "--seed is not a number: " + v; return s; }
+      s.seed = n;
+    } else if (a == "--autoplay") {
+      uint64_t n;
+      if (!value(v)) return s;
+      if (!parseU64(v, n) || n > 100000) { error = "--autoplay needs a level count: " + v; return s; }
+      s.autoplay = static_cast<int>(n);
+    } else if (a == "--seconds") {
+      if (!value(v)) return s;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (!end || *end || d < 0) { error = "--seconds needs a duration: " + v; return s; }
+      s.seconds = d;
+    } else {
+      error = "unknown option: " + a;
+      return s;
+    }
+  }
+  if (!validAds(s.ads)) error = "ads policy must be complete, fail, unavailable or backup: " + s.ads;
+  return s;
+}
+
+std::string AppSettings::usage() {
+  return R"(Usage: plonko-gurbit [options]
+  --headless               run the frame loop without a window
+  --script FILE|-          run automation commands from FILE (or standard input), headless
+  --autoplay N             let the bot play N levels, headless
+  --seconds S              headless run length when there is no script or bot (default 0)
+  --screenshot FILE        write a PNG of the last frame
+  --data-dir DIR           data folder (settings store, recorded service calls)   [PLONKO_DATA_DIR]
+  --warehouse-url URL      analytics warehouse base address                       [PLONKO_WAREHOUSE_URL]
+  --ab-url URL             A/B configuration service base address                 [PLONKO_AB_URL]
+  --store-url URL          store page base address                                [PLONKO_STORE_URL]
+  --probe-urls A,B,C       connectivity probe addresses                           [PLONKO_PROBE_URLS]
+  --mediation-key KEY      ad mediation application key                           [PLONKO_MEDIATION_KEY]
+  --seed N                 random seed                                            [PLONKO_SEED]
+  --clock TIME             wall clock at start, local time 2026-12-22T08:00:00    [PLONKO_CLOCK]
+  --ads POLICY             rewarded-ad outcome: complete, fail, unavailable, backup [PLONKO_ADS]
+  --help                   this text
+)";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The program's settings: each has a command-line flag and an environment variable; the flag wins.
+// Service addresses and keys are settings, never built in.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppSettings {
+  std::string dataDir;        // --data-dir, PLONKO_DATA_DIR
+  std::string warehouseUrl;   // --warehouse-url, PLONKO_WAREHOUSE_URL
+  std::string abUrl;          // --ab-url, PLONKO_AB_URL
+  std::string storeUrl;       // --store-url, PLONKO_STORE_URL
+  std::string probeUrls;      // --probe-urls, PLONKO_PROBE_URLS
+  std::string mediationKey;   // --mediation-key, PLONKO_MEDIATION_KEY
+  std::optional<uint64_t> seed;  // --seed, PLONKO_SEED
+  std::string clock;          // --clock, PLONKO_CLOCK (local time 2026-12-22T08:00:00)
+  std::string ads = "complete";  // --ads, PLONKO_ADS
+
+  bool headless = false;      // --headless
+  std::string script;         // --script FILE|-
+  int autoplay = 0;           // --autoplay N
+  std::string screenshot;     // --screenshot FILE
+  double seconds = 0;         // --seconds S: headless run length without a script
+  bool help = false;
+
+  // Parses argv over the environment. Unknown flags or bad values fill `error`.
+  static AppSettings parse(int argc, char** argv, std::string& error);
+  static std::string usage();
+};

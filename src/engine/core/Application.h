@@ -1,0 +1,34 @@
+#pragma once
+// Facts about the running application and the device, as the platform would report them.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Application {
+ public:
+  static std::string identifier();    // "com.plonko.gurbit"
+  static std::string productName();   // "Plonko Gurbit"
+  static std::string version();       // the build's version
+  static std::string platform();      // "Linux"
+  static std::string deviceModel();
+  // Culture name of the user interface, e.g. "en-US" (from the locale environment).
+  static std::string cultureName();
+  static bool isPlaying();
+  // Seconds since start, never scaled.
+  static double realtimeSinceStartup();
+
+  // Network reachability as the platform reports it; a setting here (default reachable).
+  static bool internetReachable();
+  static void setInternetReachable(bool on);
+
+  // Made once per installation and kept in the settings store.
+  static std::string deviceUniqueIdentifier();
+
+  // Opening an external address is recorded (and printed); there is no browser to hand it to.
+  static void openURL(const std::string& url);
+  static const std::vector<std::string>& openedURLs();
+  static void clearOpenedURLs();
+};
+
+}  // namespace engine
