@@ -1,32 +1,34 @@
 #pragma once
-// The narrow bridge the game calls into the analytics SDK. Until the SDK's log facade is wired in,
-// the bridge records each call (the last 1,000) so the game's side can be checked.
-// Main thread.
+// The narrow bridge the game calls into the analytics SDK. Main thread; no call ever throws (SDK
+// failures are log lines).
+//
+// LogAds, LogLevel and LogSession drop their event while start-up is incomplete; LogResource never
+// checks: resource amounts are summed by the resource counter and flushed whether start-up is
+// complete or not.
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "analytics/messages/OrvexTypes.h"
 
 namespace orvex {
 
-struct ResourceLogCall {
-  int maxPassedLevel;
-  FlowType flowType;
-  std::string itemType, itemId, currency;
-  int64_t amount;
-};
-
 class OrvexXJox {
  public:
   static OrvexXJox& Instance();
+
+  // Starts the SDK (OrvexMain::Init) and arranges that requests in flight are abandoned when the
+  // application quits. Called once, when the game's ad facade is created.
+  void Init();
+  void LogAds(int maxPassedLevel, AdType type, const std::string& adWhere);
+  // amount is narrowed to its low 32 bits (2^32 + 5 arrives as 5). The hot path: a counter update.
   void LogResource(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
                    const std::string& currency, int64_t amount);
-  const std::deque<ResourceLogCall>& resourceCalls() const { return resourceCalls_; }
-  void clearRecorded() { resourceCalls_.clear(); }
+  // A level message with wave 0 and difficulty "normal".
+  void LogLevel(int level, int duration, LevelStatus levelStatus);
+  void LogSession(int sessionTime, const std::string& gameName);
 
  private:
-  std::deque<ResourceLogCall> resourceCalls_;
+  OrvexXJox() = default;
 };
 
 }  // namespace orvex
