@@ -53,6 +53,8 @@ struct State {
   std::mutex inFlightMutex;
   std::condition_variable inFlightCv;
   int inFlight = 0;  // wrappers taken from a queue by a flush and not yet settled
+
+  std::atomic<long long> scheduleDelayMs{DWHLog::ScheduleDelay.count()};
 };
 
 State& S() {
@@ -172,8 +174,8 @@ void DWHLog::Start() {
     if (s.waiting.IsEmpty()) LoadRequestsOrDefer();
     OrvexHostObjectUtils::OnGameStop(typeid(DWHLog), 2, &DWHLog::SaveRequest);
     OrvexHostObjectUtils::OnGameContinue(typeid(DWHLog), 0, &DWHLog::LoadRequests);
-    OrvexThreadUtils::Execute([] {
-      if (!OrvexThreadUtils::SleepUnlessQuit(ScheduleDelay)) return;
+    OrvexThreadUtils::Execute([delay = std::chrono::milliseconds(s.scheduleDelayMs.load())] {
+      if (!OrvexThreadUtils::SleepUnlessQuit(delay)) return;
       static int scheduleOwner = 0;  // the schedules' identity: the facade's flushes
       OrvexThreadUtils::Schedule({&scheduleOwner, "DWHLog::FlushWaitQueue"}, &DWHLog::FlushWaitQueue, FlushInterval);
       OrvexThreadUtils::Schedule({&scheduleOwner, "DWHLog::FlushNoWaitQueue"}, &DWHLog::FlushNoWaitQueue,
@@ -383,8 +385,11 @@ int DWHLog::SendsInFlight() {
   return S().inFlight;
 }
 
+void DWHLog::SetScheduleDelayForTests(std::chrono::milliseconds delay) { S().scheduleDelayMs.store(delay.count()); }
+
 void DWHLog::ResetForTests() {
   State& s = S();
+  s.scheduleDelayMs.store(ScheduleDelay.count());
   s.waiting.Clear();
   s.noWaiting.Clear();
   s.started.store(false);

@@ -103,6 +103,8 @@ class DWHLog final : public ILog {
   // Observers and test support.
   static bool Started();
   static int SendsInFlight();
+  // Tests: the delay before the flush schedules start (ScheduleDelay unless set; reset restores it).
+  static void SetScheduleDelayForTests(std::chrono::milliseconds delay);
   static void ResetForTests();
 
  private:
