@@ -7,8 +7,12 @@
 //                    voluntary context switches (wake-ups). PLONKO_BENCH_IDLE_SECONDS shortens it.
 //   BM_IdleEngine    the same frame loop without the SDK: the baseline that BM_IdleSdk's process
 //                    figure is compared with (the SDK's share is the difference).
+//   BM_Frame/sdk:0|1 one engine frame without and with an idle SDK (its two components, the
+//                    scheduler routine ticking once per 60 frames, the two schedules): the SDK's
+//                    main-thread cost per frame, precise where the 30 s figures are noisy.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -136,6 +140,21 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The CPU time of whichever worker runs a probe job, read on that worker (nanosecond clock, unlike
+// /proc's 10 ms ticks), with its thread id; waits for the job on the paced frame loop.
+std::pair<long, double> ProbeWorker(World& world) {
+  std::atomic<bool> done{false};
+  long tid = 0;
+  double cpu = 0;
+  orvex::OrvexThreadUtils::Execute([&] {
+    tid = static_cast<long>(gettid());
+    cpu = ThreadCpuSeconds();
+    done = true;
+  });
+  world.run(3.0, [&] { return done.load(); });
+  return {tid, cpu};
+}
+
 void BM_IdleSdk(benchmark::State& state) {
   const char* env = std::getenv("PLONKO_BENCH_IDLE_SECONDS");
   const double seconds = env ? std::atof(env) : 30.0;
@@ -147,6 +166,7 @@ void BM_IdleSdk(benchmark::State& state) {
     orvex::OrvexThreadUtils::Schedule({nullptr, "flushB"}, [] {}, std::chrono::seconds(1));
     world.run(1.5);  // settle
 
+    const auto probeBefore = ProbeWorker(world);
     const auto before = SampleTasks();
     const double processBefore = ProcessCpuSeconds();
     const double mainBefore = ThreadCpuSeconds();
@@ -156,6 +176,9 @@ void BM_IdleSdk(benchmark::State& state) {
     const double mainCpu = ThreadCpuSeconds() - mainBefore;
     const double processCpu = ProcessCpuSeconds() - processBefore;
     const auto after = SampleTasks();
+    const auto probeAfter = ProbeWorker(world);
+    if (probeAfter.first == probeBefore.first)  // the same worker ran both probes
+      state.counters["worker_cpu_pct_core"] = 100.0 * (probeAfter.second - probeBefore.second) / wall;
 
     long long wakeups = 0;
     double sdkCpu = 0;
@@ -192,5 +215,17 @@ void BM_IdleEngine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleEngine)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Frame(benchmark::State& state) {
+  World world;
+  if (state.range(0)) {
+    orvex::OrvexMain::Init();
+    world.run(5.0, [] { return orvex::OrvexMain::InitComplete(); });
+    orvex::OrvexThreadUtils::Schedule({nullptr, "flushA"}, [] {}, std::chrono::seconds(1));
+    orvex::OrvexThreadUtils::Schedule({nullptr, "flushB"}, [] {}, std::chrono::seconds(1));
+  }
+  for (auto _ : state) world.eng->step(1.0 / 60.0);
+}
+BENCHMARK(BM_Frame)->ArgName("sdk")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
@@ -15,12 +16,26 @@ namespace {
 // timeout or failure is thrown to the caller here (the caller needs a value).
 std::string OnMainThread(std::function<std::string()> fn) {
   if (OrvexHostObjectUtils::IsMainThread()) return fn();
-  auto result = std::make_shared<std::string>();
-  auto failure = std::make_shared<std::string>();
-  const bool ok = OrvexHostObjectUtils::TriggerSync([result, fn] { *result = fn(); },
-                                                    [failure](const std::exception& e) { *failure = e.what(); });
-  if (!ok) throw ThreadException(failure->empty() ? "Orvex Game Object processing not responding" : *failure);
-  return *result;
+  // Shared with the request, which may still run (on the main thread) after this wait gave up.
+  struct Outcome {
+    std::mutex mutex;
+    std::string result;
+    std::string failure;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  const bool ok = OrvexHostObjectUtils::TriggerSync(
+      [outcome, fn] {
+        std::string value = fn();
+        std::lock_guard lock(outcome->mutex);
+        outcome->result = std::move(value);
+      },
+      [outcome](const std::exception& e) {
+        std::lock_guard lock(outcome->mutex);
+        outcome->failure = e.what();
+      });
+  std::lock_guard lock(outcome->mutex);
+  if (!ok) throw ThreadException(outcome->failure.empty() ? "Orvex Game Object processing not responding" : outcome->failure);
+  return outcome->result;
 }
 
 }  // namespace

@@ -54,9 +54,9 @@ class IOrvexHost {
   virtual void KeepAcrossSceneLoads(HostObjectId object) = 0;
 
   // SDK components. AddBehaviour hands ownership to the host, binds the behaviour to the object,
-  // calls its Awake at once, and from then on forwards per-frame, focus, pause, quit and destroy
-  // events to it on the main thread until it is destroyed. Returns the behaviour (nullptr when the
-  // object does not exist).
+  // calls its Awake at once (by then BehavioursOn/AllBehaviours already list it), and from then on
+  // forwards per-frame, focus, pause, quit and destroy events to it on the main thread until it is
+  // destroyed. Returns the behaviour (nullptr when the object does not exist).
   virtual OrvexBehaviour* AddBehaviour(HostObjectId object, std::unique_ptr<OrvexBehaviour> behaviour) = 0;
   virtual std::vector<OrvexBehaviour*> BehavioursOn(HostObjectId object) = 0;
   virtual std::vector<OrvexBehaviour*> AllBehaviours() = 0;  // every live SDK behaviour in the scene

@@ -156,18 +156,16 @@ bool OrvexHostObjectUtils::TriggerSync(std::function<void()> action, ErrorCallba
       return true;
     }
     HostObject();
-    // The main thread reports the action's own exception to onFail before marking the request done.
-    bool threw = false;
-    auto shared = std::make_shared<std::atomic<bool>>(false);
-    ErrorCallback mainFail = [onFail, shared](const std::exception& e) {
-      shared->store(true);
+    // The main thread hands the action's own exception to onFail before it marks the request done.
+    auto threw = std::make_shared<std::atomic<bool>>(false);
+    ErrorCallback mainFail = [onFail, threw](const std::exception& e) {
+      threw->store(true);
       if (onFail) onFail(e);
     };
     auto request = std::make_shared<ActionRequest>(std::move(action), std::move(mainFail));
     S().waitingAction.Enqueue(request);
     OrvexFreezePreventor::Wait([&request] { return request->Finished(); }, "Orvex Game Object processing", 10);
-    threw = shared->load();
-    return !threw;
+    return !threw->load();
   } catch (...) {
     ReportFailure(onFail, std::current_exception());
     return false;

@@ -3,6 +3,8 @@
 // Integers as their digits (5 -> 5), strings as JSON strings with their quotes, date-times as ISO 8601
 // strings (see DateTime::ToIso8601), objects as JSON objects with members in the order their to_json
 // writes them (nlohmann::ordered_json). Any thread.
+// A record type is stored by giving it to_json(OrvexJson::Json&, const T&) and
+// from_json(const OrvexJson::Json&, T&) (note: ordered_json, not nlohmann::json).
 #include <cstdint>
 #include <limits>
 #include <stdexcept>

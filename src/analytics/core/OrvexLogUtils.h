@@ -48,7 +48,9 @@ class OrvexLogUtils {
   // name, ": " and its message.
   template <class T>
   static std::string Text(const T& info) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    if constexpr (std::is_pointer_v<T> && std::is_convertible_v<const T&, std::string_view>) {
+      return info ? std::string(info) : std::string("null");
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       return std::string(std::string_view(info));
     } else if constexpr (std::is_same_v<T, std::exception_ptr>) {
       return ExceptionPtrText(info);

@@ -146,7 +146,8 @@ void StartSchedulerNow() {
   try {
     const std::uint64_t generation = s.generation.load();
     auto token = std::make_shared<SchedulerToken>(generation);
-    OrvexBehaviour* owner = OrvexHostObjectUtils::Instance();
+    OrvexBehaviour* owner = OrvexHostObjectUtils::InstanceIfKnown();
+    if (!owner) owner = OrvexHostObjectUtils::Instance();
     if (!owner) throw std::runtime_error("No Orvex host component");
     Host().StartRoutine(owner, [token, generation] { return CheckSchedule(generation); });
   } catch (...) {
@@ -238,10 +239,9 @@ void OrvexThreadUtils::EnsureScheduler() {
   } catch (...) {
     return;  // no main thread known yet: the host component starts the scheduler when it is created
   }
-  if (!OrvexHostObjectUtils::HostObjectKnown()) return;
   if (onMain) {
-    StartSchedulerNow();
-  } else if (!s.schedulerStartQueued.exchange(true)) {
+    if (OrvexHostObjectUtils::InstanceIfKnown()) StartSchedulerNow();
+  } else if (OrvexHostObjectUtils::HostObjectKnown() && !s.schedulerStartQueued.exchange(true)) {
     OrvexHostObjectUtils::Trigger(StartSchedulerNow, [](const std::exception& e) {
       S().schedulerStartQueued.store(false);
       OrvexLogUtils::Warning(e, OrvexLogUtils::CoreColor);

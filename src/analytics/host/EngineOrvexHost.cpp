@@ -2,6 +2,7 @@
 
 #include "analytics/core/OrvexBehaviour.h"
 #include "analytics/host/OrvexEngineComponent.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
@@ -29,6 +30,8 @@ engine::Routine RunSteps(orvex::RoutineStep step) {
 }
 
 }  // namespace
+
+EngineOrvexHost::EngineOrvexHost() = default;
 
 EngineOrvexHost::EngineOrvexHost(orvex::AppInfo appInfo) : appInfo_(std::move(appInfo)) {}
 
@@ -140,6 +143,12 @@ bool EngineOrvexHost::HasKey(const std::string& key) { return engine::PlayerPref
 void EngineOrvexHost::DeleteKey(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
 void EngineOrvexHost::Save() { engine::PlayerPrefs::Save(); }
 
-orvex::AppInfo EngineOrvexHost::GetAppInfo() { return appInfo_; }
+orvex::AppInfo EngineOrvexHost::GetAppInfo() {
+  if (appInfo_) return *appInfo_;
+  using engine::Application;
+  return {Application::identifier(), Application::productName(),           Application::version(),
+          Application::platform(),   Application::deviceUniqueIdentifier(), Application::deviceModel(),
+          Application::cultureName()};
+}
 
 }  // namespace orvex_host

@@ -3,9 +3,11 @@
 // settings store, the wall clock and the log, as orvex::IOrvexHost asks for them.
 //
 // Install one after the engine exists:
-//     orvex_host::EngineOrvexHost host(appInfo);
+//     orvex_host::EngineOrvexHost host;   // application info from engine::Application
 //     orvex::SetHost(&host);
 // and remove it (SetHost(nullptr)) after orvex::Shutdown and before the engine goes.
+#include <optional>
+
 #include "analytics/core/OrvexHost.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ class OrvexEngineComponent;
 
 class EngineOrvexHost : public orvex::IOrvexHost {
  public:
+  // Application and device information from engine::Application.
+  EngineOrvexHost();
+  // Fixed application information (tests, tools).
   explicit EngineOrvexHost(orvex::AppInfo appInfo);
 
   void Log(orvex::LogLevel level, const std::string& text) override;
@@ -52,7 +57,7 @@ class EngineOrvexHost : public orvex::IOrvexHost {
  private:
   static OrvexEngineComponent* ComponentOf(const orvex::OrvexBehaviour* behaviour);
 
-  orvex::AppInfo appInfo_;
+  std::optional<orvex::AppInfo> appInfo_;
 };
 
 }  // namespace orvex_host

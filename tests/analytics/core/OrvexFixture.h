@@ -80,6 +80,9 @@ class OrvexTest : public ::testing::Test {
     ASSERT_NE(orvex::OrvexHostObjectUtils::HostObject(), 0u);
   }
 
+  // Quits the SDK and joins its threads: call before a test's locals that jobs use go out of scope.
+  void joinSdk() { EXPECT_TRUE(orvex::Shutdown(std::chrono::milliseconds(3000))); }
+
   static double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
   // The log line the SDK writes for text in the core colour.

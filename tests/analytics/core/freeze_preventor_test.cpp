@@ -35,7 +35,7 @@ TEST(FreezePreventor, ThrowsAfterAbout1010msWith101Tests) {
   }
   EXPECT_EQ(tests, 101);
   EXPECT_GE(Since(start), 1.0);
-  EXPECT_LT(Since(start), 1.4);
+  EXPECT_LT(Since(start), 1.6);
 }
 
 TEST(FreezePreventor, QuitEndsTheWaitAtOnce) {

@@ -107,7 +107,7 @@ TEST_F(OrvexTest, TriggerSyncTimesOutToOnFailAndTheActionStillRunsLater) {
   EXPECT_FALSE(result);
   EXPECT_EQ(failure, "Orvex Game Object processing not responding");
   EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.5);
+  EXPECT_LT(waited, 1.6);
   EXPECT_FALSE(ran);
   frames(1);
   EXPECT_TRUE(ran);

@@ -57,6 +57,7 @@ orvex::OrvexInitEntry Entry(Journal* journal, const std::string& name, int prior
 
 class OrvexMainTest : public OrvexTest {
  protected:
+  ~OrvexMainTest() override { orvex::Shutdown(std::chrono::milliseconds(3000)); }  // before journal goes
   bool waitComplete() {
     return runUntil([] { return OrvexMain::InitComplete(); }, 3.0);
   }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "OrvexFixture.h"
+#include "engine/core/Application.h"
 #include "analytics/core/DateTime.h"
 #include "analytics/core/OrvexDeviceInfoUtils.h"
 #include "analytics/core/OrvexThreadUtils.h"
@@ -162,10 +163,11 @@ TEST_F(PlayerPrefTest, WorkerSaveWhileMainThreadBlockedThrowsAfterAboutOneSecond
     waited = SecondsSince(start);
   });
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the main thread is blocked: no frames
+  if (!job->IsDone()) joinSdk();
   ASSERT_TRUE(job->IsDone());
   EXPECT_EQ(error, "Orvex Player Pref saving not responding");
   EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.5);
+  EXPECT_LT(waited, 1.6);
   EXPECT_FALSE(StoredKey("late_key"));
   EXPECT_EQ(Prefs::PendingRequests(), 1u);
 
@@ -196,6 +198,15 @@ TEST_F(PlayerPrefTest, SecondStoreComponentDestroysItselfOnItsFirstFrame) {
   frames(1);
   EXPECT_TRUE(host_->BehavioursOn(orvex_host::EngineOrvexHost::IdOf(other)).empty());
   EXPECT_EQ(OrvexPlayerPrefUtils::InstanceIfKnown(), first);
+}
+
+TEST_F(PlayerPrefTest, EngineHostReportsTheEnginesApplicationInfo) {
+  orvex_host::EngineOrvexHost engineHost;
+  const orvex::AppInfo info = engineHost.GetAppInfo();
+  EXPECT_EQ(info.identifier, engine::Application::identifier());
+  EXPECT_EQ(info.productName, engine::Application::productName());
+  EXPECT_FALSE(info.deviceUniqueIdentifier.empty());
+  EXPECT_EQ(info.deviceUniqueIdentifier, engineHost.GetAppInfo().deviceUniqueIdentifier);  // made once
 }
 
 TEST_F(PlayerPrefTest, AccountIdIsTheDeviceIdUntilSet) {

@@ -16,6 +16,7 @@ double Now(OrvexTest::Clock::time_point origin) {
 
 TEST_F(OrvexTest, FirstJobGetsAWorkerAtTheFirstSchedulerTick) {
   startHost();
+  EXPECT_TRUE(OrvexThreadUtils::SchedulerRunning());  // started with the host component
   EXPECT_EQ(OrvexThreadUtils::PoolSize(), 0);
   std::atomic<bool> ran{false};
   auto job = OrvexThreadUtils::Execute([&] { ran = true; });
@@ -38,11 +39,12 @@ TEST_F(OrvexTest, NewWorkerOnlyAtTheFirstTickMoreThanTwoSecondsAfterTheBusyWorke
   ASSERT_TRUE(runUntil([&] { return blockedAt >= 0; }, 1.0));
   OrvexThreadUtils::Execute([&] { secondAt = Now(origin); });
   ASSERT_TRUE(runUntil([&] { return secondAt >= 0; }, 4.0));
+  EXPECT_EQ(OrvexThreadUtils::PoolSize(), 2);
   release = true;
+  joinSdk();
   const double gap = secondAt - blockedAt;
   EXPECT_GT(gap, 2.0);
   EXPECT_LT(gap, 3.4);  // the first 1-second tick after the 2 s
-  EXPECT_EQ(OrvexThreadUtils::PoolSize(), 2);
 }
 
 TEST_F(OrvexTest, PoolShrinksBackToFourIdleWorkers) {
@@ -81,6 +83,7 @@ TEST_F(OrvexTest, ScheduledActionNeverOverlapsAndWaitsForItsInterval) {
   EXPECT_EQ(OrvexThreadUtils::ScheduleCount(), 2u);
   // Ticks at about 0, 1 and 2 s: "long" runs at 0 and, being busy at 1, again at 2; "slow" at 0 and 2.
   realTime(2.6);
+  joinSdk();  // the second "long" run is still sleeping
   EXPECT_EQ(longMaxActive.load(), 1);
   EXPECT_EQ(longRuns.load(), 2);
   EXPECT_EQ(slowRuns.load(), 2);
