@@ -132,3 +132,18 @@ TEST_F(BridgeTest, TimeSpanArgumentsCountTheirWholeSeconds) {
   EXPECT_EQ(DwhLogCache::TimeSpanText(std::chrono::seconds(95)), "00:01:35");
   EXPECT_EQ(DwhLogCache::TimeSpanText(std::chrono::hours(50) + std::chrono::milliseconds(250)), "2.02:00:00.2500000");
 }
+
+TEST_F(BridgeTest, AFacadeFirstUsedBeforeTheSdkStartsStillReloadsTheStoredWrappers) {
+  for (int i = 0; i < 2; ++i)
+    engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_" + std::to_string(i),
+                                   R"({"data":"{\"n\":)" + std::to_string(i) + R"(}","URL":"/session-log","FailCount":0})");
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_size", "2");
+  // No SDK yet: the game's first resource event starts the facade, which cannot read the store now.
+  DWHLog::SetScheduleDelayForTests(std::chrono::milliseconds(300));
+  OrvexXJox::Instance().LogResource(1, FlowType::Sink, "buy_unit", "animal", "coin", 10);
+  ASSERT_TRUE(DWHLog::Started());
+  useWarehouse();
+  startSdk();
+  ASSERT_TRUE(awaitRecords(2, 5.0, "/session-log"));
+  EXPECT_EQ(postedMessages("/session-log"), (std::vector<std::string>{R"({"n":0})", R"({"n":1})"}));
+}

@@ -3,7 +3,9 @@
 #include <chrono>
 
 #include "MessageFixture.h"
+#include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexThreadUtils.h"
+#include "analytics/messages/DwhException.h"
 #include "analytics/messages/AbTestingState.h"
 #include "analytics/messages/RetentionState.h"
 
@@ -101,9 +103,12 @@ TEST_F(DeliveryTest, FailingServiceDropsAnAdsWrapperAtItsSecondFailureButKeepsAS
   startSdk();
   DWHLog::Log().AdsLog(1, AdType::Reward, "shop");
   DWHLog::Log().SessionLog(60, "normal");
+  Counter().ResourceLog(2, FlowType::Sink, "buy_unit", "animal", "coin", 300);  // sent once, never again
   // Run 1: ads (1st), session (1st), ads (2nd: dropped), unstable. Later runs: the session only.
   ASSERT_TRUE(awaitRecords(4, 6.0, "/session-log"));
   EXPECT_EQ(server.records("/ads-log").size(), 2u);
+  EXPECT_EQ(server.records("/resource-log").size(), 1u);
+  EXPECT_TRUE(DWHLog::NoWaitingQueue().IsEmpty());
   EXPECT_TRUE(logged(Level::Warning, Analytics("The connection to server is unstable")));
   EXPECT_TRUE(logged(Level::Error, "ServiceUnavailable{\"fault\":503}"));
   // Every attempt posts the same message; the body carries the count of earlier failures.
@@ -219,4 +224,30 @@ TEST_F(DeliveryTest, QuittingWhilePostsHangEndsWithinASecondAndStoresEveryWaitin
   // The abandoned one goes back behind the others.
   EXPECT_EQ(stored, (std::vector<std::string>{"w1", "w2", "w3", "w0"}));
   EXPECT_EQ(server.records().size(), 1u);
+}
+
+TEST_F(DeliveryTest, UnreadableStoredEntriesAreSkippedAndDeletedAndNoMoreThan100AreRead) {
+  startHost();
+  OrvexHostObjectUtils::EnsureComponent<OrvexPlayerPrefUtils>();
+  const std::string good = R"({"data":"{}","URL":"/ads-log","FailCount":4})";
+  for (int i = 0; i < 120; ++i) engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_" + std::to_string(i), good);
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_1", "{not json");
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_2", R"({"URL":"/ads-log"})");
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_size", "1000000");
+  DWHLog::LoadRequests();
+  EXPECT_EQ(DWHLog::WaitingQueue().Count(), 98u);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Orvex_SDK_Request_Queue_1"));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Orvex_SDK_Request_Queue_2"));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Orvex_SDK_Request_Queue_size"));
+  EXPECT_EQ(DWHLog::WaitingQueue().ToListInstance().front().FailCount, 0);
+  DWHLog::LoadRequests();  // the size key is gone: nothing is loaded twice
+  EXPECT_EQ(DWHLog::WaitingQueue().Count(), 98u);
+}
+
+TEST_F(DeliveryTest, AnErrorReportIsPostedToTheExceptionPath) {
+  useWarehouse();
+  startSdk();
+  DwhException(std::runtime_error("boom")).Send();
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/exception-log"));
+  EXPECT_EQ(server.records("/exception-log")[0].body, R"({"message":"std::runtime_error: boom"})");
 }
