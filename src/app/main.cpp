@@ -1,15 +1,20 @@
-// plonko-gurbit: the game. Opens the data folder and its settings store, then runs the frame loop.
+// plonko-gurbit: the game. Opens the data folder and its settings store, loads the content, builds
+// the scenes, and runs them in a window or headless.
 #include <cstdio>
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "scenes/GameContent.h"
+#include "scenes/GameScene.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -25,18 +30,29 @@ int main(int argc, char** argv) {
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
   if (settings.seed) engine::Random::seed(*settings.seed);
 
+  auto content = GameContent::load(GameContent::defaultDir(), error);
+  if (!content) {
+    std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
+    return 1;
+  }
+  auto shared = std::make_shared<const GameContent>(std::move(*content));
+
   auto folder = engine::DataFolder::resolve(settings.dataDir);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
 
+  int status = 0;
   {
     engine::Engine engine;
-    if (!settings.headless) engine::Log::warning("The desktop window is not built yet; running headless");
-    engine.advance(settings.seconds);
-    engine.quit();
+    scenes::registerScenes(shared);
+    engine.scenes().loadNow(0);
+    bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
+    status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
+    if (!engine.quitting()) engine.quit();
+    if (!settings.screenshot.empty() && !app::writeScreenshot(engine, settings.screenshot) && status == 0) status = 1;
   }
   store->save();
   engine::PlayerPrefs::bind(nullptr);
-  return 0;
+  return status;
 }

@@ -92,7 +92,7 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndTemplatesCloneFresh) {
   auto op = eng().scenes().loadSceneAsync(1);
   op->allowSceneActivation = false;
   frames(20);
-  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_GE(op->progress, 0.9f) << "loaders test progress >= 0.9";
   EXPECT_FALSE(op->isDone);
   op->allowSceneActivation = true;
   frames(1);

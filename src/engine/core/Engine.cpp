@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/WorldPointer.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -28,9 +31,15 @@ Engine::Engine(Config config)
       scenes_(std::make_unique<SceneManager>()),
       input_(std::make_unique<Input>()),
       eventSystem_(std::make_unique<EventSystem>()),
-      audio_(std::make_unique<AudioSystem>()) {
+      audio_(std::make_unique<AudioSystem>()),
+      physics_(std::make_unique<Physics>(*this)),
+      animation_(std::make_unique<AnimationSystem>()) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
+  setPhysicsStep([this] { physics_->step(); });
+  worldPointer_ = std::make_unique<WorldPointer>();
+  eventSystem_->setWorldHandler([this](PointerPhase phase, Vec2 p) { worldPointer_->handle(phase, p); });
+  addFrameEndHook([this] { animation_->step(time_.deltaTime, time_.unscaledDeltaTime); });
 }
 
 Engine::~Engine() {

@@ -10,12 +10,14 @@
 //   5. Update                    enabled components of active objects, in creation order
 //   6. routines                  timed routines whose wait is over
 //   7. tweens and delayed calls
-//   8. physics                   contacts (stay/exit, trigger enter) reported to components
+//   8. physics                   bodies move, contacts (enter/stay/exit, triggers, 2-D triggers)
+//                                reported to components
 //   9. LateUpdate
 //  10. end-of-frame routines
 //  11. destruction               objects destroyed during the frame are freed last, so every pass
 //                                above saw a consistent world
-//  12. frame-end hooks           the settings store commits this frame's writes together
+//  12. frame-end hooks           animators and particle systems advance by this frame's time;
+//                                the settings store commits this frame's writes together
 // Anything added during a pass (object, routine, tween) first runs in the next pass; nothing is
 // removed from a list while it is walked (entries are cleared, then swept).
 #include <cstdint>
@@ -36,6 +38,8 @@ class SceneManager;
 class Input;
 class EventSystem;
 class Physics;
+class WorldPointer;
+class AnimationSystem;
 class AudioSystem;
 
 class Engine {
@@ -78,6 +82,8 @@ class Engine {
   Input& input() { return *input_; }
   EventSystem& eventSystem() { return *eventSystem_; }
   AudioSystem& audio() { return *audio_; }
+  Physics& physics() { return *physics_; }
+  AnimationSystem& animation() { return *animation_; }
 
   // Application events, delivered at once to every component of the active objects.
   void setFocus(bool hasFocus);
@@ -170,7 +176,10 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<EventSystem> eventSystem_;
+  std::unique_ptr<WorldPointer> worldPointer_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<AnimationSystem> animation_;
 };
 
 }  // namespace engine

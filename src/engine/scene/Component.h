@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Collider2D;
 struct Collision;
 
 struct PointerEventData {
@@ -79,6 +80,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
 
   // Creation order; the update order of the frame loop.
   uint64_t order() const { return order_; }

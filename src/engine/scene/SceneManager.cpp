@@ -42,7 +42,8 @@ void SceneManager::update() {
   if (async_) {
     if (asyncFrames_ < kAsyncLoadFrames) {
       ++asyncFrames_;
-      async_->progress = 0.9f * static_cast<float>(asyncFrames_) / kAsyncLoadFrames;
+      // Exactly 0.9 at the end: loaders compare progress >= 0.9 to know the load is ready.
+      async_->progress = asyncFrames_ == kAsyncLoadFrames ? 0.9f : 0.9f * static_cast<float>(asyncFrames_) / kAsyncLoadFrames;
     } else if (async_->allowSceneActivation) {
       auto op = std::move(async_);
       async_.reset();

@@ -1,0 +1,26 @@
+#pragma once
+// Advances every animator and particle system of active objects once per frame, in the frame-end
+// slot (after destruction), by that frame's scaled time (unscaled for those that ask). A clip or
+// effect started during frame N has run for one frame time when frame N ends, so N frames after
+// Play it has run N frame times. Components register themselves when constructed.
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Animator;
+class ParticleSystem;
+
+class AnimationSystem {
+ public:
+  void add(Animator* a);
+  void add(ParticleSystem* p);
+  void step(double deltaTime, double unscaledDeltaTime);
+
+ private:
+  std::vector<Ref<Animator>> animators_;        // in creation order
+  std::vector<Ref<ParticleSystem>> particles_;
+};
+
+}  // namespace engine

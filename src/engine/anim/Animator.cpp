@@ -1,0 +1,105 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Animator::Animator() {
+  if (Engine* e = Engine::current()) e->animation().add(this);
+}
+
+const AnimationClip* Animator::find(std::string_view name) const {
+  for (const AnimationClip& c : clips_)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void Animator::addClip(std::string name, float length, bool loop) {
+  if (!std::isfinite(length) || length < 0) {
+    Log::warning("Animator: clip '" + name + "' has an invalid length; using 0");
+    length = 0;
+  }
+  for (AnimationClip& c : clips_)
+    if (c.name == name) {
+      c.length = length;
+      c.loop = loop;
+      return;
+    }
+  clips_.push_back({name, length, loop});
+  if (default_.empty()) default_ = name;
+  if (current_.empty()) current_ = std::move(name);
+}
+
+void Animator::setDefaultClip(std::string_view name) {
+  if (!find(name)) {
+    Log::warning("Animator: no clip named '" + std::string(name) + "' to make the default");
+    return;
+  }
+  default_ = name;
+}
+
+float Animator::clipLength(std::string_view name) const {
+  const AnimationClip* c = find(name);
+  return c ? c->length : 0.0f;
+}
+
+void Animator::Play(std::string_view name) {
+  if (!current_.empty() && name == current_ && !isFinished() && find(name)) return;
+  Play(name, 0, 0);
+}
+
+void Animator::Play(std::string_view name, int layer, float normalizedTime) {
+  if (layer != 0) Log::warning("Animator: only layer 0 exists; playing '" + std::string(name) + "' there");
+  const AnimationClip* c = find(name);
+  if (!c) {
+    std::string owner = gameObject() ? gameObject()->name() : std::string("?");
+    Log::warning("Animator on '" + owner + "': no clip named '" + std::string(name) + "'");
+    return;
+  }
+  current_ = c->name;
+  double n = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;
+  time_ = n * c->length;
+  playCount_++;
+}
+
+void Animator::Rebind() {
+  current_ = default_;
+  time_ = 0;
+}
+
+bool Animator::currentClipLoops() const {
+  const AnimationClip* c = find(current_);
+  return c && c->loop;
+}
+
+float Animator::normalizedTime() const {
+  const AnimationClip* c = find(current_);
+  if (!c) return 0;
+  if (c->length <= 0) return c->loop ? 0.0f : 1.0f;
+  return static_cast<float>(time_ / c->length);
+}
+
+bool Animator::isFinished() const {
+  const AnimationClip* c = find(current_);
+  return c && !c->loop && time_ + 1e-6 >= c->length;
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int) const {
+  const AnimationClip* c = find(current_);
+  if (!c) return {};
+  return {AnimatorClipInfo{c, 1}};
+}
+
+void Animator::advance(double dt) {
+  const AnimationClip* c = find(current_);
+  if (!c || !(dt > 0) || !(speed > 0)) return;
+  time_ += dt * speed;
+  if (!c->loop && time_ > c->length) time_ = c->length;
+}
+
+}  // namespace engine

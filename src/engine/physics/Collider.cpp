@@ -1,0 +1,17 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::Collider() {
+  if (Engine* e = Engine::current()) e->physics().add(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject() ? gameObject()->getComponentInParent<Rigidbody>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Hands a contact hook to the components of one object, the way every physics report does:
+// only to enabled components of an active object that is not being destroyed. Hooks may add,
+// disable or destroy components and objects (even this one) as they run: the walk goes by index
+// over the components present at its start and re-checks the object after every hook, so it
+// never touches freed memory. Components added by a hook first hear the next report.
+#include "engine/core/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+template <class Fn>
+void deliverToComponents(const Ref<GameObject>& target, const char* hookName, Fn&& fn) {
+  GameObject* o = target.get();
+  if (!o || o->destroyPending() || !o->activeInHierarchy()) return;
+  const size_t count = o->components().size();
+  for (size_t i = 0; i < count; ++i) {
+    const auto& list = o->components();
+    if (i >= list.size()) return;  // an immediate destruction swept some away
+    Component* c = list[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    try {
+      fn(*c);
+    } catch (...) {
+      Engine::instance().reportError(hookName, std::current_exception());
+    }
+    o = target.get();
+    if (!o || o->destroyPending() || !o->activeInHierarchy()) return;
+  }
+}
+
+}  // namespace engine

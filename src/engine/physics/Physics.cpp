@@ -1,0 +1,259 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactDelivery.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+float axisOf(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+void setAxis(Vec3& v, int i, float f) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = f; }
+
+bool takesPart(const Collider* c) { return c->isActiveAndEnabled() && !c->gameObject()->destroyPending(); }
+
+bool bodyActs(const Rigidbody* b) { return b->gameObject()->activeInHierarchy() && !b->gameObject()->destroyPending(); }
+
+float inverseMass(const Rigidbody* b) {
+  if (!b || b->isKinematic) return 0;
+  return 1.0f / std::max(b->mass, 1e-6f);
+}
+
+bool inMask(const GameObject* o, int layerMask) {
+  int layer = o->layer();
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(layerMask) >> layer) & 1u);
+}
+
+}  // namespace
+
+Physics::Physics(Engine& engine) : engine_(engine), world2D_(std::make_unique<Physics2D>()) {}
+Physics::~Physics() = default;
+
+void Physics::add(Collider* c) { colliders_.emplace_back(c); }
+void Physics::add(Rigidbody* b) { bodies_.emplace_back(b); }
+
+// ---------------------------------------------------------------- step
+
+void Physics::step() {
+  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
+  std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.alive(); });
+  if (!colliders_.empty() || !bodies_.empty() || !contacts_.empty())
+    step3D(static_cast<float>(engine_.time().deltaTime));
+  world2D_->step();
+}
+
+void Physics::integrate(float dt) {
+  if (dt <= 0) return;
+  for (const Ref<Rigidbody>& ref : bodies_) {
+    Rigidbody* b = ref.get();
+    if (!b || b->isKinematic || !bodyActs(b)) continue;
+    if (b->useGravity) b->velocity += gravity * dt;
+    Vec3 d = b->velocity * dt;
+    for (int i = 0; i < 3; ++i)
+      if (!b->movable(i)) setAxis(d, i, 0);
+    if (d == Vec3{} || !std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) continue;
+    b->transform().translate(d);
+  }
+}
+
+void Physics::gather() {
+  entries_.clear();
+  boxes_.clear();
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || !takesPart(c)) continue;
+    WorldShape s = c->worldShape();
+    if (!s.finite()) {
+      if (!c->warnedBadShape_) {
+        c->warnedBadShape_ = true;
+        Log::warning("Physics: collider on '" + c->name() + "' has a non-finite position or size; it is left out");
+      }
+      continue;
+    }
+    entries_.push_back({c, c->attachedRigidbody(), s, c->order()});
+    boxes_.push_back(s.bounds());
+  }
+  broad_.findPairs(boxes_, kContactOffset, candidates_);
+  touches_.clear();
+  for (auto [i, j] : candidates_) {
+    if (entries_[i].order > entries_[j].order) std::swap(i, j);
+    const Entry& a = entries_[i];
+    const Entry& b = entries_[j];
+    if (!a.body && !b.body) continue;
+    if (a.body == b.body) continue;
+    Manifold m;
+    if (!overlap(a.shape, b.shape, kContactOffset, m)) continue;
+    touches_.push_back({i, j, a.collider->isTrigger || b.collider->isTrigger, m});
+  }
+  std::sort(touches_.begin(), touches_.end(), [&](const Touch& x, const Touch& y) {
+    uint64_t xa = entries_[x.a].order, ya = entries_[y.a].order;
+    return xa < ya || (xa == ya && entries_[x.b].order < entries_[y.b].order);
+  });
+}
+
+void Physics::separate() {
+  for (const Touch& t : touches_) {
+    if (t.trigger || t.m.depth <= 0) continue;
+    Rigidbody* ba = entries_[t.a].body;
+    Rigidbody* bb = entries_[t.b].body;
+    float ia = inverseMass(ba), ib = inverseMass(bb);
+    if (ia + ib <= 0) continue;
+    Vec3 moveA, moveB;
+    for (int i = 0; i < 3; ++i) {
+      float wa = ba && ba->movable(i) ? ia : 0;
+      float wb = bb && bb->movable(i) ? ib : 0;
+      if (wa + wb <= 0) continue;
+      float push = axisOf(t.m.normal, i) * t.m.depth;
+      setAxis(moveA, i, -push * wa / (wa + wb));
+      setAxis(moveB, i, push * wb / (wa + wb));
+    }
+    if (ba && moveA != Vec3{}) ba->transform().translate(moveA);
+    if (bb && moveB != Vec3{}) bb->transform().translate(moveB);
+  }
+}
+
+void Physics::step3D(float dt) {
+  integrate(dt);
+  gather();
+  separate();
+
+  std::vector<Contact> now;
+  now.reserve(touches_.size());
+  for (const Touch& t : touches_) {
+    const Entry& a = entries_[t.a];
+    const Entry& b = entries_[t.b];
+    now.push_back({a.order, b.order, Ref<Collider>(a.collider), Ref<Collider>(b.collider), Ref<Rigidbody>(a.body),
+                   Ref<Rigidbody>(b.body), t.trigger, t.m.point, t.m.normal});
+  }
+  std::vector<Contact> before = std::move(contacts_);
+  contacts_ = std::move(now);
+
+  // Merge the two sorted lists into this step's reports, in pair order.
+  std::vector<Event> events;
+  events.reserve(contacts_.size() + 8);
+  size_t i = 0, j = 0;
+  auto less = [](const Contact& x, const Contact& y) { return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi); };
+  while (i < before.size() || j < contacts_.size()) {
+    if (j == contacts_.size() || (i < before.size() && less(before[i], contacts_[j]))) {
+      events.push_back({Phase::Exit, &before[i++]});
+    } else if (i == before.size() || less(contacts_[j], before[i])) {
+      events.push_back({Phase::Enter, &contacts_[j]});
+      events.push_back({Phase::Stay, &contacts_[j++]});
+    } else {
+      if (before[i].trigger != contacts_[j].trigger) {  // isTrigger switched while touching
+        events.push_back({Phase::Exit, &before[i]});
+        events.push_back({Phase::Enter, &contacts_[j]});
+      }
+      events.push_back({Phase::Stay, &contacts_[j]});
+      ++i;
+      ++j;
+    }
+  }
+  // contacts_ and before are not touched until every report is out, so the pointers hold.
+  for (const Event& e : events) report(*e.contact, e.phase);
+}
+
+// ---------------------------------------------------------------- reports
+
+void Physics::report(const Contact& c, Phase phase) {
+  reportSide(c, phase, true);
+  reportSide(c, phase, false);
+}
+
+void Physics::reportSide(const Contact& c, Phase phase, bool sideA) {
+  const Ref<Collider>& self = sideA ? c.a : c.b;
+  const Ref<Rigidbody>& selfBody = sideA ? c.bodyA : c.bodyB;
+  const Ref<Collider>& other = sideA ? c.b : c.a;
+  const Ref<Rigidbody>& otherBody = sideA ? c.bodyB : c.bodyA;
+  Collider* me = self.get();
+  if (!me) return;
+  Ref<GameObject> receivers[2] = {Ref<GameObject>(me->gameObject()), {}};
+  if (Rigidbody* rb = selfBody.get(); rb && rb->gameObject() != me->gameObject()) receivers[1] = rb->gameObject();
+
+  if (c.trigger) {
+    static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    const char* name = kNames[static_cast<int>(phase)];
+    for (const Ref<GameObject>& r : receivers)
+      deliverToComponents(r, name, [&](Component& comp) {
+        Collider* o = other.get();
+        if (!o) return;  // freed at once: there is nothing to hand over
+        switch (phase) {
+          case Phase::Enter: comp.OnTriggerEnter(*o); break;
+          case Phase::Stay: comp.OnTriggerStay(*o); break;
+          case Phase::Exit: comp.OnTriggerExit(*o); break;
+        }
+      });
+    return;
+  }
+
+  static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+  const char* name = kNames[static_cast<int>(phase)];
+  for (const Ref<GameObject>& r : receivers)
+    deliverToComponents(r, name, [&](Component& comp) {
+      // Built per call: an earlier hook may have freed the other side.
+      Collision col;
+      col.point = c.point;
+      col.normal = sideA ? -c.normal : c.normal;
+      if (Collider* o = other.get()) {
+        col.collider = o;
+        col.rigidbody = otherBody.get();
+        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
+        col.transform = &col.gameObject->transform();
+      }
+      switch (phase) {
+        case Phase::Enter: comp.OnCollisionEnter(col); break;
+        case Phase::Stay: comp.OnCollisionStay(col); break;
+        case Phase::Exit: comp.OnCollisionExit(col); break;
+      }
+    });
+}
+
+// ---------------------------------------------------------------- ray casts
+
+std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, int layerMask) const {
+  std::vector<RaycastHit> hits;
+  Vec3 dir = ray.direction.normalized();
+  if (dir == Vec3{} || !(maxDistance >= 0)) return hits;
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || !takesPart(c) || !inMask(c->gameObject(), layerMask)) continue;
+    WorldShape s = c->worldShape();
+    if (!s.finite()) continue;
+    RaycastHit h;
+    if (!engine::raycast(s, ray.origin, dir, maxDistance, h.distance, h.normal)) continue;
+    h.collider = c;
+    h.point = ray.origin + dir * h.distance;
+    h.rigidbody = c->attachedRigidbody();
+    h.transform = h.rigidbody ? &h.rigidbody->transform() : &c->transform();
+    hits.push_back(h);
+  }
+  // Stable: equal distances keep creation order.
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) const {
+  auto hits = raycastAll(ray, maxDistance, layerMask);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+  Engine* e = Engine::current();
+  return e && e->physics().raycast(ray, hit, maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  Engine* e = Engine::current();
+  return e ? e->physics().raycastAll(ray, maxDistance, layerMask) : std::vector<RaycastHit>{};
+}
+
+}  // namespace engine

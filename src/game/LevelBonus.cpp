@@ -1,0 +1,3 @@
+#include "game/LevelBonus.h"
+
+LevelBonus* LevelBonus::instance = nullptr;

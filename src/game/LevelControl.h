@@ -1,0 +1,133 @@
+#pragma once
+// The hub of the game scene: builds each level, keeps the registries of living and dead allies and
+// enemies, decides win or lose the moment one side's registry empties, and holds the per-level state
+// the HUD, the popups and the units read. The purchase, grid and battle-flow operations are
+// operations of this class too.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "game/GameTypes.h"
+#include "game/TeamData.h"
+
+namespace engine {
+class Text;
+class ParticleSystem;
+}  // namespace engine
+class Level;
+struct LevelData;
+struct AnimalLevelData;
+class Pool;
+class Ally;
+class Enemy;
+class GridSelection;
+class Tutorial;
+
+class LevelControl : public engine::Component {
+ public:
+  static LevelControl* instance;
+  static int32_t levelCount;
+
+  engine::GameObject* start_ui = nullptr;
+  Level* levelobj = nullptr;
+  const LevelData* level_data = nullptr;
+  const AnimalLevelData* animal_level_data = nullptr;
+  std::vector<engine::TemplatePtr> enemy_animal_evolutions, enemy_human_evolutions, animal_evolutions, human_evolutions;
+  std::vector<std::shared_ptr<Pool>> enemy_animals_pool, enemy_humans_pool, ally_animals_pool, ally_humans_pool;
+  engine::GameObject *buy_human = nullptr, *notbuy_human = nullptr, *buy_animal = nullptr, *notbuy_animal = nullptr;
+  engine::GameObject *buy_human2 = nullptr, *buy_animal2 = nullptr;
+  engine::GameObject* btn_start = nullptr;
+  engine::GameObject* txt_all_positio_filled = nullptr;
+  engine::GameObject *notbuy_animal_hotx4 = nullptr, *notbuy_animal_hotx3 = nullptr;
+  engine::Text *txt_human = nullptr, *txt_animal = nullptr, *txt_human2 = nullptr, *txt_animal2 = nullptr;
+  engine::GameObject *i_animal4 = nullptr, *i_animal7 = nullptr, *i_human4 = nullptr, *i_human7 = nullptr;
+  engine::GameObject* btn_summon = nullptr;
+  engine::GameObject* new_map_progress = nullptr;
+  engine::Text* txt_level = nullptr;
+  engine::ParticleSystem* win_par = nullptr;
+  std::vector<engine::Transform*> level_checks;
+  std::vector<Enemy*> enemies, enemies_dead;
+  std::vector<Ally*> allies, allies_dead;
+  GridSelection* grid = nullptr;
+  int64_t coin = 0;
+  ::winstatus winstatus = ::winstatus::none;
+  ::current_team currentTeam;
+  bool hasTeam = false;  // currentTeam has been set by a level load
+  int64_t price_animal = 0, price_human = 0;
+  Tutorial* tutorial = nullptr;
+  int32_t cur_level = 0;
+  int32_t start_at = 0;
+  engine::Transform* camera = nullptr;
+  engine::Vec3 cam_pos, cam_euler;
+  int32_t total_enemy_hp = 0;
+  int32_t end_enemy_hp = 0;
+  std::vector<engine::GameObject*> level_bonus;
+  engine::ParticleSystem* gold_level_bonus = nullptr;
+  bool go_level_bonus = false;
+  int32_t play_bonus_level_count = 0;
+  float life_time = 0;
+
+  static constexpr int32_t bonus_price4 = 48;
+  static constexpr int32_t bonus_price7 = 640;
+  int64_t animalPrice4() const { return price_animal * 48; }
+  int64_t animalPrice7() const { return price_animal * 640; }
+  int64_t humanPrice4() const { return price_human * 48; }
+  int64_t humanPrice7() const { return price_human * 640; }
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void LoadLevel(int level);
+  void ClearLevel();
+  Ally* SpawnAlly(engine::Transform* cell, ::evolution evo, animal_type type, bool addToCached, bool startAtk, bool is_merge = false);
+  std::vector<engine::Transform*> GetGridAvailable() const;
+  void RemoveAlly(Ally* a1);
+  void AddAlly(Ally* ally);
+  void RemoveAlly(Ally* ally, bool isDead);
+  void AddEnemy(Enemy* enemy);
+  void RemoveEnemy(Enemy* enemy, bool isDead);
+
+  // Grid changes and merges.
+  void MoveAllyToNewGrid(engine::Transform* oldGrid, engine::Transform* newGrid);
+  void Merge(Ally* a1, Ally* a2, animal_type animalType);
+  engine::Routine IEPanCamera(Ally* ally, bool showNewLevel, int newLevel);
+
+  // Purchases.
+  void BuyAnimal();
+  void BuyBow();
+  void BuyAnimal2();
+  void BuyBow2();
+  void BuyAnimalGem(int index);
+  void BuyBowGem(int index);
+  void SpawnMultipleAlly(animal_type type, ::evolution e, int count);
+
+  // Battle.
+  void StartBattle();
+
+  // Pricing and buy-button visibility.
+  void UpdatePrice();
+  void UpdateButtonBuy();
+  void deactiveIfAllPositionFilled();
+
+  // End-of-battle presentations (started when a registry empties).
+  engine::Routine IEShowWin();
+  engine::Routine IEShowLose();
+
+  // Stores currentTeam under the saved-team key.
+  void SaveTeam();
+
+ private:
+  engine::Routine StartUp();
+  void restoreTeam(const std::string& saved);
+  void buyTierOne(animal_type kind);
+  void buyBig(animal_type kind);
+  void buyWithGems(animal_type kind, int index);
+  void removeTeamEntryAt(int cellIndex);
+  void showOnlyFirstStartUiChild();
+};

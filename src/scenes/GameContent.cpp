@@ -1,0 +1,191 @@
+#include "scenes/GameContent.h"
+
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+#include "scenes/ContentReader.h"
+
+#ifndef PG_CONTENT_DIR
+#define PG_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kMaxDamage = INT32_MAX / (GameContent::kTiers * GameContent::kTiers);
+
+std::string shownName(const std::string& name) { return name.empty() ? "" : " (" + json(name).dump() + ")"; }
+
+::animal_type readKind(const ContentReader& entry, const char* name) {
+  const ContentReader v = entry.member(name);
+  if (v.value() == "animal") return ::animal_type::animal;
+  if (v.value() == "human") return ::animal_type::human;
+  v.fail("must be \"animal\" or \"human\", got " + v.value().dump());
+}
+
+LevelData readLevels(const ContentReader& root) {
+  const ContentReader list = root.array("levels", 1);
+  LevelData data;
+  data.levels.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    ContentReader entry(list.value()[i], root.where() + ": level " + std::to_string(i + 1));
+    level row;
+    row.name = entry.string("name");
+    entry = ContentReader(entry.value(), entry.where() + shownName(row.name));
+    row.gem = entry.integer("gem", 0, INT32_MAX);
+    const ContentReader enemies = entry.array("enemies");
+    if (enemies.size() == 0) entry.fail("has no enemies: it could never be won");
+    for (size_t k = 0; k < enemies.size(); ++k) {
+      const ContentReader e(enemies.value()[k], entry.where() + ": enemy " + std::to_string(k + 1));
+      enemy_data enemy;
+      enemy.animal_type = readKind(e, "animal_type");
+      enemy.evolution = static_cast<::evolution>(e.integer("evolution", 0, GameContent::kTiers - 1));
+      row.enemies.push_back(enemy);
+    }
+    data.levels.push_back(std::move(row));
+  }
+  return data;
+}
+
+std::vector<dic_item> readUnitList(const ContentReader& root, const char* name) {
+  const ContentReader list = root.array(name, GameContent::kTiers, GameContent::kTiers);
+  std::vector<dic_item> rows;
+  for (size_t i = 0; i < list.size(); ++i) {
+    ContentReader entry = list.element(i, "e" + std::to_string(i + 1));
+    dic_item row;
+    row.name = entry.string("name", /*allowEmpty=*/false);
+    entry = ContentReader(entry.value(), entry.where() + shownName(row.name));
+    row.hp = entry.integer("hp", 1, INT32_MAX);
+    row.damage = entry.integer("damage", 0, kMaxDamage);
+    row.cost_gem = entry.integer("cost_gem", 0, INT32_MAX);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+AnimalLevelData readUnits(const ContentReader& root) {
+  AnimalLevelData data;
+  data.animal_levels = readUnitList(root, "animal_levels");
+  data.human_levels = readUnitList(root, "human_levels");
+  return data;
+}
+
+std::vector<engine::Vec3> readPositions(const ContentReader& list, const char* label) {
+  std::vector<engine::Vec3> out;
+  for (size_t i = 0; i < list.size(); ++i)
+    out.push_back(list.element(i, std::string(label) + " " + std::to_string(i)).asVec3());
+  return out;
+}
+
+StageData readStage(const ContentReader& root) {
+  StageData data;
+  data.slots = readPositions(root.array("slots", 1), "slot");
+  const ContentReader maps = root.array("maps", 1);
+  for (size_t i = 0; i < maps.size(); ++i) {
+    const ContentReader m = maps.element(i, "map " + std::to_string(i));
+    data.maps.push_back(StageMap{m.string("name"), m.color("ground")});
+  }
+  data.grid_cells = readPositions(root.array("grid_cells", GameContent::kGridCells, GameContent::kGridCells), "cell");
+  data.cell_size = root.positive("cell_size");
+  const ContentReader cam = root.member("camera_home");
+  data.camera_home = CameraView{cam.vec3("position"), cam.vec3("euler")};
+  data.gift_position = root.vec3("gift_position");
+  return data;
+}
+
+ClipData readClip(const ContentReader& v) {
+  return ClipData{v.string("name", /*allowEmpty=*/false), v.positive("length")};
+}
+
+UnitTemplateData readTemplate(const ContentReader& root, const char* kind, bool ranged) {
+  const ContentReader t = root.member(kind);
+  UnitTemplateData d;
+  const ContentReader clips = t.member("clips");
+  d.idle = readClip(clips.member("idle"));
+  d.walk = readClip(clips.member("walk"));
+  d.die = readClip(clips.member("die"));
+  d.victory = readClip(clips.member("victory"));
+  d.fly_up = readClip(clips.member("fly_up"));
+  d.flying = readClip(clips.member("flying"));
+  d.fly_down = readClip(clips.member("fly_down"));
+  const ContentReader attacks = t.array("attacks", 1);
+  for (size_t i = 0; i < attacks.size(); ++i) d.attacks.push_back(readClip(attacks.element(i, "attack " + std::to_string(i))));
+  // Ranged units throw one of their own projectiles per cycle, so they need at least one.
+  d.projectiles = t.integer("projectiles", ranged ? 1 : 0, 64);
+  d.hit_effects = t.integer("hit_effects", 1, 64);
+  d.floating_texts = t.integer("floating_texts", 1, 64);
+  d.hand_bone = t.boolean("hand_bone");
+  d.grid_collider_radius = t.positive("grid_collider_radius");
+  d.battle_collider_radius = t.positive("battle_collider_radius");
+  d.hp_bar_height = t.positive("hp_bar_height");
+  d.projectile_radius = t.positive("projectile_radius");
+  d.ally_color = t.color("ally_color");
+  d.enemy_color = t.color("enemy_color");
+  const ContentReader scale = t.array("scale", GameContent::kTiers, GameContent::kTiers);
+  for (size_t i = 0; i < scale.size(); ++i)
+    d.scale.push_back(scale.element(i, "e" + std::to_string(i + 1)).asNumber(0.0f, /*minExclusive=*/true));
+  return d;
+}
+
+TemplateData readTemplates(const ContentReader& root) {
+  TemplateData data;
+  data.animal = readTemplate(root, "animal", /*ranged=*/false);
+  data.human = readTemplate(root, "human", /*ranged=*/true);
+  return data;
+}
+
+// Limits between the files: every level fits the stage, and its hp total fits the 32-bit sum the
+// battle keeps of it. Tiers are within the 15 rows and scales the other files were held to.
+void checkLevelsAgainstStage(const GameContent& c, const std::string& shown) {
+  for (size_t i = 0; i < c.levels.levels.size(); ++i) {
+    const level& row = c.levels.levels[i];
+    const std::string where = shown + ": level " + std::to_string(i + 1) + shownName(row.name);
+    if (row.enemies.size() > c.stage.slots.size())
+      throw ContentError(where + ": " + std::to_string(row.enemies.size()) + " enemies but the stage has " +
+                         std::to_string(c.stage.slots.size()) + " slots");
+    int64_t hp = 0;
+    for (const enemy_data& e : row.enemies) hp += c.units.getData(e.animal_type, e.evolution).hp;
+    if (hp > INT32_MAX)
+      throw ContentError(where + ": the enemies' hp add up to " + std::to_string(hp) + ", above " +
+                         std::to_string(INT32_MAX));
+  }
+}
+
+}  // namespace
+
+std::optional<GameContent> GameContent::load(const std::filesystem::path& contentDir, std::string& error) {
+  const auto shown = [&](const char* file) { return (contentDir / file).string(); };
+  try {
+    GameContent c;
+    const json levels = ContentReader::parseFile(contentDir / "levels.json", shown("levels.json"));
+    const json units = ContentReader::parseFile(contentDir / "units.json", shown("units.json"));
+    const json stage = ContentReader::parseFile(contentDir / "stage.json", shown("stage.json"));
+    const json templates = ContentReader::parseFile(contentDir / "templates.json", shown("templates.json"));
+    c.levels = readLevels(ContentReader(levels, shown("levels.json")));
+    c.units = readUnits(ContentReader(units, shown("units.json")));
+    c.stage = readStage(ContentReader(stage, shown("stage.json")));
+    c.templates = readTemplates(ContentReader(templates, shown("templates.json")));
+    checkLevelsAgainstStage(c, shown("levels.json"));
+    error.clear();
+    return c;
+  } catch (const ContentError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    // Backstop: a library failure is still a refusal, never an escaping exception.
+    error = contentDir.string() + ": content cannot be loaded (" + e.what() + ")";
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path GameContent::defaultDir() {
+  if (const char* env = std::getenv("PLONKO_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (exe.parent_path() / ".." / "share" / "plonko-gurbit" / "content").lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return PG_CONTENT_DIR;
+}

@@ -1,0 +1,402 @@
+#include "scenes/GameScene.h"
+
+#include <string>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "foundation/ButtonEffectLogic.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/UIManager.h"
+#include "game/GridSelection.h"
+#include "game/Level.h"
+#include "game/LevelControl.h"
+#include "game/SceneData.h"
+#include "game/SoundControl.h"
+#include "meta/PanelMoney.h"
+#include "meta/UIController.h"
+#include "scenes/GameLayers.h"
+#include "scenes/UnitTemplates.h"
+#include "units/DeletePopup.h"
+#include "units/Deleting.h"
+#include "units/Tutorial.h"
+#include "engine/scene/Layers.h"
+#include "meta/LuckyBoxPopup.h"
+#include "meta/NewLevelPopup.h"
+#include "meta/NotiPopup.h"
+#include "meta/PanelGem.h"
+#include "meta/WinPopup.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+GameObject* worldChild(const std::string& name, Transform* parent, Vec3 pos) {
+  GameObject* o = GameObject::create(name, parent);
+  o->transform().setLocalPosition(pos);
+  return o;
+}
+
+Text* label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, const std::string& text, int fontSize = 40) {
+  GameObject* o = createUiObject(name, parent, pos, size);
+  auto* t = o->addComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  return t;
+}
+
+GameObject* button(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color) {
+  GameObject* o = createUiObject(name, parent, pos, size);
+  o->addComponent<Image>()->color = color;
+  o->addComponent<ButtonEffectLogic>();
+  return o;
+}
+
+GameObject* badge(const std::string& name, Transform* parent, Vec2 pos, const std::string& text, Color color) {
+  GameObject* o = createUiObject(name, parent, pos, {90, 50});
+  auto* img = o->addComponent<Image>();
+  img->color = color;
+  img->raycastTarget = false;
+  label("text", &o->transform(), {0, 0}, {90, 50}, text, 28);
+  return o;
+}
+
+void buildSound() {
+  GameObject* o = GameObject::create("SoundControl");
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < 4; ++i) sources.push_back(o->addComponent<AudioSource>());
+  auto* s = o->addComponent<SoundControl>();
+  s->sound_sources = sources;
+  auto clip = [](const char* name, double len) { return std::make_shared<AudioClip>(AudioClip{name, len}); };
+  s->click = clip("click", 0.08);
+  s->bowing = clip("bowing", 0.25);
+  s->collect_coin = clip("collect_coin", 0.5);
+  s->lose = clip("lose", 1.2);
+  s->win = clip("win", 1.2);
+  s->newlevel = clip("newlevel", 0.8);
+  s->wheel = clip("wheel", 0.4);
+  s->start_level = clip("start_level", 0.9);
+  s->die = clip("die", 0.4);
+}
+
+
+void onClick(GameObject* button, std::function<void()> fn) {
+  if (auto* b = button ? button->getComponent<ButtonEffectLogic>() : nullptr) b->onClick.add(std::move(fn));
+}
+
+GameObject* popupRoot(const std::string& name, Transform* ui, Color panel) {
+  GameObject* root = createUiObject(name, ui);
+  root->getComponent<RectTransform>()->stretch();
+  auto* dim = root->addComponent<Image>();
+  dim->color = Color{0, 0, 0, 0.55f};
+  GameObject* main = createUiObject("main", &root->transform(), {0, 0}, {900, 1100});
+  main->addComponent<Image>()->color = panel;
+  return root;
+}
+
+void buildPopups(Transform* ui, UIController* uic) {
+  // The toast.
+  GameObject* noti = createUiObject("NotiPopup", ui, {0, 200}, {900, 120});
+  auto* np = noti->addComponent<NotiPopup>();
+  GameObject* notiMain = createUiObject("main", &noti->transform(), {0, 0}, {900, 120});
+  notiMain->addComponent<Image>()->color = Color{0, 0, 0, 0.6f};
+  np->main = notiMain->getComponent<RectTransform>();
+  np->txtNoti = label("txtNoti", &notiMain->transform(), {}, {880, 110}, "", 44);
+  noti->setActive(false);
+  uic->NotiPopup = np;
+
+  // The delete zone, off the "UI" layer so the grid keeps following the pointer over it.
+  GameObject* del = createUiObject("btn_delete", ui, {380, -300}, {200, 200});
+  del->setLayer(Layers::kDefault);
+  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {200, 200});
+  delIcon->setLayer(Layers::kDefault);
+  delIcon->addComponent<Image>()->sprite = "trash";
+  del->addComponent<Deleting>();
+  del->setActive(false);
+  uic->btn_delete = del;
+
+  GameObject* delRoot = popupRoot("DeletePopup", ui, Color{0.95f, 0.9f, 0.85f});
+  auto* dp = delRoot->addComponent<DeletePopup>();
+  Transform* delMain = delRoot->transform().find("main");
+  dp->main = delMain;
+  label("title", delMain, {0, 400}, {800, 100}, "Delete this unit?", 56)->color = Color::black();
+  GameObject* icon = createUiObject("img_icon", delMain, {0, 80}, {300, 300});
+  dp->img_icon = icon->addComponent<Image>();
+  for (int t = 1; t <= GameContent::kTiers; ++t) {
+    dp->animals.push_back("animal_e" + std::to_string(t));
+    dp->humans.push_back("human_e" + std::to_string(t));
+  }
+  GameObject* confirm = button("btn_confirm", delMain, {-200, -380}, {320, 130}, Color{0.9f, 0.3f, 0.3f});
+  label("text", &confirm->transform(), {}, {300, 100}, "Delete", 48);
+  onClick(confirm, [dp] { dp->Confirm(); });
+  GameObject* close = button("btn_close", delMain, {200, -380}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
+  label("text", &close->transform(), {}, {300, 100}, "Keep", 48);
+  onClick(close, [dp] { dp->Hide(); });
+  delRoot->setActive(false);
+  uic->deletePopup = dp;
+
+  GameObject* winRoot = popupRoot("WinPopup", ui, Color{0.98f, 0.92f, 0.7f});
+  auto* wp = winRoot->addComponent<WinPopup>();
+  Transform* winMain = winRoot->transform().find("main");
+  wp->main = winMain;
+  wp->win_obj = label("win_obj", winMain, {0, 420}, {800, 140}, "胜利!", 96)->gameObject();
+  wp->lose_obj = label("lose_obj", winMain, {0, 420}, {800, 140}, "失败", 96)->gameObject();
+  wp->txt_coin_levels.push_back(label("txt_coin_level", winMain, {0, 200}, {700, 100}, "+0", 64));
+  wp->txt_gem = label("txt_gem", winMain, {0, 60}, {700, 100}, "0", 56);
+  wp->btn_next = button("btn_next", winMain, {0, -380}, {420, 150}, Color{0.3f, 0.75f, 0.35f});
+  createUiObject("icon", &wp->btn_next->transform(), {-160, 0}, {70, 70})->addComponent<Image>()->sprite = "video";
+  wp->txt_next = label("txt_next", &wp->btn_next->transform(), {}, {400, 120}, "继续", 52);
+  onClick(wp->btn_next, [wp] { wp->Next(); });
+  wp->btn_next_lose_lv3 = button("btn_next_lose_lv3", winMain, {0, -380}, {420, 150}, Color{0.9f, 0.55f, 0.2f});
+  label("text", &wp->btn_next_lose_lv3->transform(), {}, {400, 120}, "重试", 52);
+  onClick(wp->btn_next_lose_lv3, [wp] { wp->Next(); });
+  winRoot->setActive(false);
+  uic->winPopup = wp;
+
+  GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
+  auto* box = boxRoot->addComponent<LuckyBoxPopup>();
+  box->main = boxRoot->transform().find("main");
+  GameObject* boxClose = button("btn_close", box->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
+  onClick(boxClose, [box] { box->Hide(); });
+  boxRoot->setActive(false);
+  uic->luckyBoxPopup = box;
+
+  GameObject* newRoot = popupRoot("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f});
+  auto* nlp = newRoot->addComponent<NewLevelPopup>();
+  nlp->main = newRoot->transform().find("main");
+  label("title", nlp->main, {0, 400}, {800, 120}, "New unit!", 72)->color = Color::black();
+  GameObject* ok = button("btn_close", nlp->main, {0, -400}, {320, 130}, Color{0.3f, 0.75f, 0.35f});
+  onClick(ok, [nlp] { nlp->Hide(); });
+  newRoot->setActive(false);
+  uic->newLevelPopup = nlp;
+}
+
+Tutorial* buildTutorial(Transform* ui) {
+  GameObject* o = createUiObject("Tutorial", ui);
+  o->getComponent<RectTransform>()->stretch();
+  auto* t = o->addComponent<Tutorial>();
+  GameObject* fade = createUiObject("fade_button", &o->transform());
+  fade->getComponent<RectTransform>()->stretch();
+  auto* fadeImg = fade->addComponent<Image>();
+  fadeImg->color = Color{0, 0, 0, 0.35f};
+  fadeImg->raycastTarget = false;
+  fade->setActive(false);
+  t->fade_button = fade;
+  auto arrow = [&](const char* name, Vec2 pos, float angle) {
+    GameObject* a = createUiObject(name, &o->transform(), pos, {300, 90});
+    auto* img = a->addComponent<Image>();
+    img->sprite = "arrow";
+    img->color = Color{1, 0.9f, 0.2f};
+    img->raycastTarget = false;
+    a->transform().setLocalEulerAngles({0, 0, angle});
+    a->setActive(false);
+    return a;
+  };
+  t->arrow_merge = arrow("arrow_merge", {0, -150}, 0);
+  t->arrow_move_animal = arrow("arrow_move_animal", {-150, -250}, -30);
+  return t;
+}
+}  // namespace
+
+void buildSplashScene() {
+  GameObject* canvas = createCanvas("SplashCanvas", {1080, 1920});
+  auto* loader = canvas->addComponent<SceneData>();
+  GameObject* panel = createUiObject("content", &canvas->transform());
+  panel->getComponent<RectTransform>()->stretch();
+  panel->addComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f};
+  label("title", &panel->transform(), {0, 200}, {900, 160}, "Plonko Gurbit", 96);
+  loader->txtLoading = label("txtLoading", &panel->transform(), {0, -300}, {700, 80}, "Loading 0%", 48);
+  loader->content = panel;
+  panel->setActive(false);
+}
+
+void buildGameScene(const GameContent& content) {
+  defineGameLayers();
+  const StageData& stage = content.stage;
+
+  GameObject* cam = GameObject::create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->addComponent<Camera>();
+  cam->transform().setPosition(stage.camera_home.position);
+  cam->transform().setEulerAngles(stage.camera_home.euler);
+
+  GameObject* poolObj = GameObject::create("ObjectPool");
+  poolObj->addComponent<ObjectPool>();
+  buildSound();
+
+  // Stage: enemy slots (each with a hidden marker) and the scenery maps.
+  GameObject* levelObj = GameObject::create("Level");
+  auto* level = levelObj->addComponent<Level>();
+  for (size_t i = 0; i < stage.slots.size(); ++i) {
+    GameObject* slot = worldChild("slot" + std::to_string(i), &levelObj->transform(), stage.slots[i]);
+    GameObject* marker = worldChild("marker", &slot->transform(), {});
+    marker->addComponent<ShapeRenderer>()->shape = Shape::Quad;
+    level->slots.push_back(&slot->transform());
+  }
+  for (const StageMap& m : stage.maps) {
+    GameObject* map = worldChild("map_" + m.name, &levelObj->transform(), {0, -0.01f, 0});
+    auto* ground = map->addComponent<ShapeRenderer>();
+    ground->shape = Shape::Plane;
+    ground->size = {24, 1, 34};
+    ground->color = m.ground;
+    level->maps.push_back(map);
+  }
+
+  // The ground under everything: the grid's pointer ray lands on it between cells.
+  GameObject* ground = worldChild("ground", &levelObj->transform(), {0, -0.06f, 0});
+  auto* groundBox = ground->addComponent<BoxCollider>();
+  groundBox->size = {60, 0.1f, 60};
+  groundBox->isTrigger = true;
+
+  // The grid of 15 cells: each a trigger collider on the "grid" layer with its highlight.
+  GameObject* gridObj = GameObject::create("GridSelection");
+  auto* grid = gridObj->addComponent<GridSelection>();
+  GameObject* cells = worldChild("cells", &gridObj->transform(), {});
+  grid->grid_obj = cells;
+  for (size_t i = 0; i < stage.grid_cells.size(); ++i) {
+    GameObject* cell = worldChild("cell" + std::to_string(i), &cells->transform(), stage.grid_cells[i]);
+    cell->setLayer(kGridLayer);
+    auto* box = cell->addComponent<BoxCollider>();
+    box->size = {stage.cell_size, 0.1f, stage.cell_size};
+    box->isTrigger = true;  // found by the pointer's ray; units stand on it without being pushed
+    auto* highlight = cell->addComponent<ShapeRenderer>();
+    highlight->shape = Shape::Quad;
+    highlight->size = {stage.cell_size, 1, stage.cell_size};
+    highlight->color = Color{1.0f, 0.95f, 0.4f, 0.8f};
+    highlight->setEnabled(false);
+    GameObject* base = worldChild("base", &cell->transform(), {0, -0.01f, 0});
+    auto* quad = base->addComponent<ShapeRenderer>();
+    quad->shape = Shape::Quad;
+    quad->size = {stage.cell_size * 0.92f, 1, stage.cell_size * 0.92f};
+    quad->color = Color{1, 1, 1, 0.35f};
+    grid->grid_sprites.push_back(highlight);
+  }
+  GameObject* reward = worldChild("reward", &cells->transform(), stage.gift_position);
+  auto* rewardShape = reward->addComponent<ShapeRenderer>();
+  rewardShape->shape = Shape::Box;
+  rewardShape->size = {0.8f, 0.8f, 0.8f};
+  rewardShape->color = Color{0.9f, 0.3f, 0.6f};
+  grid->reward = reward;
+
+  // UI: the popup root, the HUD and the pre-battle group.
+  GameObject* canvas = createCanvas("Canvas", {1080, 1920});
+  canvas->addComponent<UIManager>();
+  Transform* ui = &canvas->transform();
+
+  GameObject* hud = createUiObject("HUD", ui);
+  hud->getComponent<RectTransform>()->stretch();
+  auto* uic = hud->addComponent<UIController>();
+  GameObject* coinPanel = createUiObject("PanelMoney", &hud->transform(), {-300, 880}, {320, 90});
+  coinPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
+  auto* money = coinPanel->addComponent<PanelMoney>();
+  GameObject* gemPanel = createUiObject("PanelGem", &hud->transform(), {0, 880}, {260, 90});
+  gemPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
+  uic->panelGem = gemPanel->addComponent<PanelGem>();
+  uic->panelGem->txt_gem = label("txt_gem", &gemPanel->transform(), {20, 0}, {200, 80}, "0");
+  money->txt_coin = label("txt_coin", &coinPanel->transform(), {20, 0}, {260, 80}, "0");
+  uic->panelMoney = money;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* slot = createUiObject("key_slot" + std::to_string(i), &hud->transform(), {250.0f + 90.0f * i, 880}, {80, 80});
+    GameObject* full = createUiObject("key", &slot->transform(), {}, {70, 70});
+    full->addComponent<Image>()->color = Color{1, 0.8f, 0.1f};
+    GameObject* empty = createUiObject("empty", &slot->transform(), {}, {70, 70});
+    empty->addComponent<Image>()->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
+    uic->key_slots.push_back(&slot->transform());
+  }
+
+  auto* lc = GameObject::create("LevelControl")->addComponent<LevelControl>();
+  lc->txt_level = label("txt_level", &hud->transform(), {0, 760}, {600, 100}, "", 64);
+  for (int i = 0; i < 10; ++i) {
+    GameObject* mark = createUiObject("level_check" + std::to_string(i), &hud->transform(), {-270.0f + 60.0f * i, 680}, {40, 40});
+    mark->addComponent<Image>()->color = Color{1, 0.9f, 0.3f};
+    lc->level_checks.push_back(&mark->transform());
+  }
+  GameObject* progress = createUiObject("new_map_progress", &hud->transform(), {0, 620}, {600, 30});
+  progress->addComponent<Image>()->color = Color{0.2f, 0.2f, 0.2f, 0.6f};
+  createUiObject("bar", &progress->transform(), {}, {600, 30})->addComponent<Image>()->color = Color{0.4f, 0.8f, 1.0f};
+  label("label", &progress->transform(), {0, 40}, {600, 40}, "New map", 28);
+  lc->new_map_progress = progress;
+  lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
+  label("text", &lc->btn_summon->transform(), {}, {160, 60}, "召唤", 36);
+
+  GameObject* startUi = createUiObject("start_ui", ui);
+  startUi->getComponent<RectTransform>()->stretch();
+  lc->start_ui = startUi;
+  GameObject* startGroup = createUiObject("start_group", &startUi->transform());
+  startGroup->getComponent<RectTransform>()->stretch();
+  lc->btn_start = button("btn_start", &startGroup->transform(), {0, -820}, {420, 150}, Color{0.2f, 0.75f, 0.3f});
+  label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);
+  GameObject* buyGroup = createUiObject("buy_group", &startUi->transform());
+  buyGroup->getComponent<RectTransform>()->stretch();
+  Transform* bg = &buyGroup->transform();
+  const Color buyColor{0.95f, 0.75f, 0.2f}, greyColor{0.55f, 0.55f, 0.55f};
+  lc->buy_animal = button("buy_animal", bg, {-280, -620}, {380, 150}, buyColor);
+  lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {30, 0}, {260, 100}, "0");
+  lc->notbuy_animal = button("notbuy_animal", bg, {-280, -620}, {380, 150}, greyColor);
+  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶ x4", 40);
+  lc->notbuy_animal_hotx4 = badge("notbuy_animal_hotx4", &lc->notbuy_animal->transform(), {150, 60}, "x4", Color{1, 0.3f, 0.2f});
+  lc->notbuy_animal_hotx3 = badge("notbuy_animal_hotx3", &lc->notbuy_animal->transform(), {150, 60}, "x3", Color{1, 0.5f, 0.2f});
+  lc->buy_human = button("buy_human", bg, {280, -620}, {380, 150}, buyColor);
+  lc->txt_human = label("txt_human", &lc->buy_human->transform(), {30, 0}, {260, 100}, "0");
+  lc->notbuy_human = button("notbuy_human", bg, {280, -620}, {380, 150}, greyColor);
+  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x3", 40);
+  lc->buy_animal2 = button("buy_animal2", bg, {-280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
+  lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {40, 0}, {240, 90}, "0", 36);
+  lc->i_animal4 = badge("i_animal4", &lc->buy_animal2->transform(), {-130, 0}, "4", Color{0.8f, 0.5f, 0.2f});
+  lc->i_animal7 = badge("i_animal7", &lc->buy_animal2->transform(), {-130, 0}, "7", Color{0.9f, 0.3f, 0.1f});
+  lc->buy_human2 = button("buy_human2", bg, {280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
+  lc->txt_human2 = label("txt_human2", &lc->buy_human2->transform(), {40, 0}, {240, 90}, "0", 36);
+  lc->i_human4 = badge("i_human4", &lc->buy_human2->transform(), {-130, 0}, "4", Color{0.3f, 0.5f, 0.8f});
+  lc->i_human7 = badge("i_human7", &lc->buy_human2->transform(), {-130, 0}, "7", Color{0.2f, 0.3f, 0.9f});
+  lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -620}, {800, 100}, "All positions filled", 44)->gameObject();
+  lc->txt_all_positio_filled->setActive(false);
+  for (GameObject* b : {lc->buy_animal, lc->buy_human}) {
+    GameObject* hand = createUiObject("hand", &b->transform(), {120, -60}, {80, 80});
+    auto* img = hand->addComponent<Image>();
+    img->color = Color{1, 1, 1, 0.95f};
+    img->sprite = "hand";
+    img->raycastTarget = false;
+    hand->setActive(false);
+  }
+  onClick(lc->buy_animal, [] { LevelControl::instance->BuyAnimal(); });
+  onClick(lc->buy_human, [] { LevelControl::instance->BuyBow(); });
+  onClick(lc->buy_animal2, [] { LevelControl::instance->BuyAnimal2(); });
+  onClick(lc->buy_human2, [] { LevelControl::instance->BuyBow2(); });
+  onClick(lc->btn_start, [] { LevelControl::instance->StartBattle(); });
+
+  // Effects of the controller.
+  lc->win_par = worldChild("win_par", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
+  lc->win_par->duration = 2.0;
+  lc->gold_level_bonus = worldChild("gold_level_bonus", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
+  lc->gold_level_bonus->loop = true;
+
+  lc->tutorial = buildTutorial(ui);
+  buildPopups(ui, uic);
+  lc->levelobj = level;
+  lc->grid = grid;
+  lc->level_data = &content.levels;
+  lc->animal_level_data = &content.units;
+  for (int tier = 0; tier < GameContent::kTiers; ++tier) {
+    lc->enemy_animal_evolutions.push_back(makeEnemyTemplate(content.templates.animal, ::animal_type::animal, tier));
+    lc->enemy_human_evolutions.push_back(makeEnemyTemplate(content.templates.human, ::animal_type::human, tier));
+    lc->animal_evolutions.push_back(makeAllyTemplate(content.templates.animal, ::animal_type::animal, tier));
+    lc->human_evolutions.push_back(makeAllyTemplate(content.templates.human, ::animal_type::human, tier));
+  }
+}
+
+void registerScenes(std::shared_ptr<const GameContent> content) {
+  SceneManager& sm = Engine::instance().scenes();
+  sm.registerScene(0, "Splash", [] { buildSplashScene(); });
+  sm.registerScene(1, "Home", [content] { buildGameScene(*content); });
+}
+
+}  // namespace scenes

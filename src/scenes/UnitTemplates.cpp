@@ -1,0 +1,203 @@
+#include "scenes/UnitTemplates.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/Outline.h"
+#include "scenes/GameLayers.h"
+#include "units/Ally.h"
+#include "units/ArrowAlly.h"
+#include "units/ArrowEnemy.h"
+#include "units/Enemy.h"
+
+using namespace engine;
+
+namespace scenes {
+
+const char* const kHandBonePath =
+    "Armature.001/hong/bung/nguc/quai xanh phai/bap tay phai/cang tay phai/ban tay phai/ban tay phai_end";
+
+namespace {
+
+GameObject* child(const std::string& name, GameObject* parent, Vec3 localPos = {}) {
+  GameObject* o = GameObject::create(name, &parent->transform());
+  o->transform().setLocalPosition(localPos);
+  return o;
+}
+
+ParticleSystem* particles(const std::string& name, GameObject* parent, double duration, bool loop = false) {
+  GameObject* o = child(name, parent, {0, 1, 0});
+  auto* p = o->addComponent<ParticleSystem>();
+  p->duration = duration;
+  p->loop = loop;
+  return p;
+}
+
+std::string tierName(::animal_type kind, int tier) {
+  return std::string(kind == ::animal_type::human ? "human" : "animal") + "_e" + std::to_string(tier + 1);
+}
+
+// The model: body (turned toward targets) -> model (animator) -> hand bone chain for throwers.
+Animator* buildModel(GameObject* body, const UnitTemplateData& d, ::animal_type kind, int tier, Color color) {
+  auto* shape = body->addComponent<ShapeRenderer>();
+  shape->shape = kind == ::animal_type::human ? Shape::Capsule : Shape::Box;
+  shape->size = kind == ::animal_type::human ? Vec3{0.8f, 1.8f, 0.8f} : Vec3{1.2f, 1.0f, 1.6f};
+  shape->color = color;
+  shape->label = std::to_string(tier + 1);
+  GameObject* model = child("model", body);
+  auto* anim = model->addComponent<Animator>();
+  for (const ClipData* c : {&d.idle, &d.walk, &d.die, &d.victory, &d.fly_up, &d.flying, &d.fly_down})
+    anim->addClip(c->name, c->length, c == &d.idle || c == &d.walk || c == &d.flying);
+  for (const ClipData& c : d.attacks) anim->addClip(c.name, c.length, false);
+  anim->setDefaultClip(d.idle.name);
+  if (d.hand_bone) {
+    GameObject* cur = model;
+    std::string path = kHandBonePath;
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t slash = path.find('/', start);
+      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      cur = child(part, cur, cur == model ? Vec3{0, 1.1f, 0} : Vec3{0.06f, 0.02f, 0.03f});
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+  }
+  return anim;
+}
+
+struct Common {
+  GameObject* root;
+  Transform* body;
+  Image* hp_fill;
+  std::vector<ParticleSystem*> hits;
+};
+
+Common buildCommon(const UnitTemplateData& d, ::animal_type kind, int tier, bool ally, const std::string& name) {
+  float scale = d.scale[static_cast<size_t>(tier)];
+  GameObject* root = GameObject::create(name);
+  root->setTag(ally ? "ally" : "enemy");
+  root->setLayer(ally ? kAllyLayer : kEnemyLayer);
+  root->transform().setLocalScale({scale, scale, scale});
+
+  auto* gridCollider = root->addComponent<SphereCollider>();
+  gridCollider->radius = d.grid_collider_radius;
+  gridCollider->center = {0, 0.5f, 0};
+  auto* battleCollider = root->addComponent<SphereCollider>();
+  battleCollider->radius = d.battle_collider_radius;
+  battleCollider->center = {0, 0.5f, 0};
+  battleCollider->setEnabled(false);
+  auto* body = root->addComponent<Rigidbody>();
+  body->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+
+  GameObject* bodyObj = child("body", root);
+  buildModel(bodyObj, d, kind, tier, ally ? d.ally_color : d.enemy_color);
+  if (ally) bodyObj->addComponent<platform::Outline>()->setEnabled(false);
+
+  GameObject* bar = child("hp_bar", root, {0, d.hp_bar_height, 0});
+  bar->addComponent<RectTransform>()->sizeDelta = {1.2f, 0.15f};
+  auto* back = bar->addComponent<Image>();
+  back->color = Color{0, 0, 0, 0.6f};
+  GameObject* fillObj = child("fill", bar);
+  fillObj->addComponent<RectTransform>()->stretch();
+  auto* fill = fillObj->addComponent<Image>();
+  fill->type = Image::Type::Filled;
+  fill->color = ally ? Color{0.3f, 0.9f, 0.3f} : Color{0.95f, 0.25f, 0.2f};
+
+  Common c{root, &bodyObj->transform(), fill, {}};
+  for (int i = 0; i < d.hit_effects; ++i) c.hits.push_back(particles("hit" + std::to_string(i), root, 0.3));
+  return c;
+}
+
+template <class ArrowT>
+std::vector<ArrowT*> buildProjectiles(GameObject* root, const UnitTemplateData& d, bool ally) {
+  std::vector<ArrowT*> out;
+  for (int i = 0; i < d.projectiles; ++i) {
+    GameObject* o = child("projectile" + std::to_string(i), root, {0, 1, 0});
+    o->setLayer(kProjectileLayer);
+    auto* shape = o->addComponent<ShapeRenderer>();
+    shape->shape = Shape::Sphere;
+    shape->size = Vec3{0.35f, 0.35f, 0.35f};
+    shape->color = ally ? Color{0.9f, 0.9f, 0.3f} : Color{0.7f, 0.2f, 0.9f};
+    auto* col = o->addComponent<SphereCollider>();
+    col->radius = d.projectile_radius;
+    col->isTrigger = true;
+    o->addComponent<Rigidbody>();
+    auto* arrow = o->addComponent<ArrowT>();
+    arrow->smoke = particles("smoke", o, 0.5, true);
+    o->setActive(false);
+    out.push_back(arrow);
+  }
+  return out;
+}
+
+template <class Unit>
+void wireCommon(Unit* u, const Common& c, const UnitTemplateData& d, ::animal_type kind, int tier) {
+  u->animalType = kind;
+  u->evolution = static_cast<::evolution>(tier);
+  u->body = c.body;
+  u->hp_fill = c.hp_fill;
+  u->atk_pars = c.hits;
+  u->idle = d.idle.name;
+  u->walk = d.walk.name;
+  u->die = d.die.name;
+  u->victory = d.victory.name;
+  for (const ClipData& a : d.attacks) u->attacks.push_back(a.name);
+}
+
+}  // namespace
+
+TemplatePtr makeAllyTemplate(const UnitTemplateData& d, ::animal_type kind, int tier) {
+  std::string name = tierName(kind, tier);
+  return makeTemplate(name, [d, kind, tier, name] {
+    Common c = buildCommon(d, kind, tier, true, name);
+    auto* ally = c.root->addComponent<Ally>();
+    wireCommon(ally, c, d, kind, tier);
+    ally->fly_up = d.fly_up.name;
+    ally->flying = d.flying.name;
+    ally->fly_down = d.fly_down.name;
+    ally->throw_objects = buildProjectiles<ArrowAlly>(c.root, d, true);
+    ally->par_appear = particles("appear", c.root, 0.6);
+    ally->par_special_appear = particles("special_appear", c.root, 2.0);
+    c.root->setActive(false);
+    return c.root;
+  });
+}
+
+TemplatePtr makeEnemyTemplate(const UnitTemplateData& d, ::animal_type kind, int tier) {
+  std::string name = "enemy_" + tierName(kind, tier);
+  return makeTemplate(name, [d, kind, tier, name] {
+    Common c = buildCommon(d, kind, tier, false, name);
+    auto* enemy = c.root->addComponent<Enemy>();
+    wireCommon(enemy, c, d, kind, tier);
+    enemy->throw_objects = buildProjectiles<ArrowEnemy>(c.root, d, false);
+    for (int i = 0; i < d.floating_texts; ++i) {
+      GameObject* t = child("money" + std::to_string(i), c.root, {0, d.hp_bar_height + 0.4f, 0});
+      t->addComponent<RectTransform>();
+      auto* txt = t->addComponent<Text>();
+      txt->color = Color{1.0f, 0.85f, 0.2f};
+      GameObject* shadow = child("shadow", t);
+      shadow->addComponent<RectTransform>();
+      shadow->addComponent<Text>()->color = Color::black();
+      t->setActive(false);
+      enemy->txt_moneys.push_back(txt);
+    }
+    GameObject* key = child("key", c.root, {0, 1, 0});
+    auto* keyShape = key->addComponent<ShapeRenderer>();
+    keyShape->shape = Shape::Box;
+    keyShape->size = {0.3f, 0.3f, 0.6f};
+    keyShape->color = Color{1.0f, 0.8f, 0.1f};
+    key->setActive(false);
+    enemy->key_drop = key;
+    c.root->setActive(false);
+    return c.root;
+  });
+}
+
+}  // namespace scenes

@@ -1,0 +1,192 @@
+#include <algorithm>
+
+#include "GameFixture.h"
+#include "analytics/messages/OrvexXJox.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game/GridSelection.h"
+#include "game/Level.h"
+#include "game/PrefData.h"
+#include "meta/LuckyBoxPopup.h"
+#include "units/ArrowAlly.h"
+#include "units/UnitMath.h"
+
+using namespace engine;
+
+namespace {
+std::string team(std::initializer_list<std::tuple<int, int, int>> units) {
+  std::string s = R"({"positions":[)";
+  bool first = true;
+  for (auto [type, evo, cell] : units) {
+    if (!first) s += ",";
+    first = false;
+    s += R"({"type":)" + std::to_string(type) + R"(,"evolution":)" + std::to_string(evo) + R"(,"index_pos":)" + std::to_string(cell) + "}";
+  }
+  return s + "]}";
+}
+}  // namespace
+
+TEST_F(GameTest, NearestEnemyTieKeepsTheEarlierRegistered) {
+  startGame();
+  Ally* a = lc().allies[0];
+  lc().LoadLevel(static_cast<int>(content_->levels.biggestLevel()));
+  a = lc().allies[0];
+  ASSERT_GE(lc().enemies.size(), 3u);
+  Vec3 p = a->transform().position();
+  Enemy* e1 = lc().enemies[1];
+  Enemy* e2 = lc().enemies[2];
+  e1->transform().setPosition(p + Vec3{3, 0, 4});
+  e2->transform().setPosition(p + Vec3{-4, 0, 3});  // the same distance, registered later
+  for (size_t i = 0; i < lc().enemies.size(); ++i)
+    if (i != 1 && i != 2) lc().enemies[i]->transform().setPosition(p + Vec3{0, 0, 50});
+  EXPECT_EQ(a->getNearestEnemy(), e1);
+  e1->dead = true;
+  EXPECT_EQ(a->getNearestEnemy(), e2);
+  e2->transform().setPosition(p + Vec3{0, 0, 100000});
+  for (Enemy* e : lc().enemies) e->dead = e != e2;
+  EXPECT_EQ(a->getNearestEnemy(), nullptr) << "100000 away is never chosen";
+}
+
+TEST_F(GameTest, FirstMeleeBlowLandsAfterAttackCycleLessClipLength) {
+  PrefData::set_level_unlock(1);  // one melee enemy
+  startGame();
+  Ally* a = lc().allies[0];
+  Enemy* e = lc().enemies[0];
+  a->attacks = {"animal_bite"};  // 0.8 s: first blow after 1.3333 - 0.8 = 0.5333 s of contact
+  e->attacks = {"animal_charge"};
+  float clip = a->anim ? a->anim->clipLength("animal_bite") : 0;
+  ASSERT_NEAR(clip, 0.8f, 1e-6f);
+  // Put them in contact and start both (the enemy's long clip makes it strike at once) and
+  // watch the enemy's hit points.
+  e->transform().setPosition(a->transform().position() + Vec3{0, 0, 0.9f});
+  startFight();
+  int before = e->curhp;
+  double t = 0;
+  while (e->curhp == before && t < 3) {
+    frames(1);
+    t += 1.0 / 60;
+  }
+  EXPECT_NEAR(t, 1.3333334 - 0.8, 2.5 / 60.0) << "contact starts within a frame of the fight";
+}
+
+TEST_F(GameTest, HitRewardArithmeticAndLogging) {
+  startGame();
+  PrefData::set_level_unlock(5);
+  PrefData::set_human_level(2);
+  PrefData::set_animal_level(3);
+  EXPECT_EQ(Enemy::HitReward(10), 42);
+  struct Case { int level; int damage; int64_t coins; };
+  const Case cases[] = {{0, 10, 15}, {1, 10, 7}, {3, 10, 7}, {4, 10, 42}};
+  for (const Case& c : cases) {
+    PrefData::set_level_unlock(c.level);
+    EXPECT_EQ(Enemy::HitReward(c.damage), c.coins) << "level_unlock " << c.level;
+  }
+  PrefData::set_level_unlock(5);
+  PrefData::set_long_coin(100);
+  Enemy* e = lc().enemies[0];
+  e->StartAttack();
+  lc().coin = 0;
+  orvex::OrvexXJox::Instance().clearRecorded();
+  e->TakeDamage(10, false);
+  EXPECT_EQ(lc().coin, 42);
+  EXPECT_EQ(PrefData::long_coin(), 142);
+  ASSERT_EQ(orvex::OrvexXJox::Instance().resourceCalls().size(), 1u);
+  const auto& call = orvex::OrvexXJox::Instance().resourceCalls()[0];
+  EXPECT_EQ(call.maxPassedLevel, 6);
+  EXPECT_EQ(call.itemType, "enemy_die");
+  EXPECT_EQ(call.amount, 42);
+  advance(0.1);
+  EXPECT_EQ(e->txt_moneys[0]->text, "$42");
+}
+
+TEST_F(GameTest, ProjectilesRotateAndRetargetInFlight) {
+  PrefData::set_current_team(team({{1, 4, 7}}));
+  PrefData::set_level_unlock(5);  // three enemies
+  startGame();
+  Ally* archer = lc().allies[0];
+  ASSERT_EQ(archer->animalType, animal_type::human);
+  ASSERT_EQ(archer->throw_objects.size(), 3u);
+  ASSERT_GE(lc().enemies.size(), 3u);
+  startFight();
+  archer->hp = archer->curhp = 1'000'000'000;  // nothing ends this battle early
+  for (Enemy* e : lc().enemies) e->hp = e->curhp = 1'000'000;
+
+  std::vector<ArrowAlly*> thrown;  // in launch order: the head of the rotation just before it turns
+  ArrowAlly* head = archer->throw_objects_queue.front();
+  bool retargetChecked = false;
+  for (int frame = 0; frame < 60 * 20 && thrown.size() < 4; ++frame) {
+    frames(1);
+    if (archer->throw_objects_queue.front() != head) {
+      thrown.push_back(head);
+      if (thrown.size() == 4) {
+        // The fourth throw relaunches the first projectile from the hand, wherever it was.
+        EXPECT_LT(Vec3::distance(head->transform().position(), archer->throw_position->position()), 0.5f);
+      }
+      head = archer->throw_objects_queue.front();
+    }
+    ArrowAlly* first = archer->throw_objects[0];
+    if (!retargetChecked && thrown.size() == 1 && first->target && !first->trigger_target) {
+      Enemy* old = first->target.get();
+      old->curhp = 1;
+      old->TakeDamage(1, false);  // dies in flight
+      ASSERT_TRUE(old->dead);
+      frames(1);
+      ASSERT_TRUE(first->target);
+      EXPECT_NE(first->target.get(), old);
+      EXPECT_FALSE(first->target->dead);
+      EXPECT_EQ(first->target.get(), units::Nearest(lc().enemies, first->transform().position()));
+      retargetChecked = true;
+    }
+  }
+  EXPECT_TRUE(retargetChecked);
+  ASSERT_EQ(thrown.size(), 4u);
+  EXPECT_EQ(thrown[0], archer->throw_objects[0]);
+  EXPECT_EQ(thrown[1], archer->throw_objects[1]);
+  EXPECT_EQ(thrown[2], archer->throw_objects[2]);
+  EXPECT_EQ(thrown[3], archer->throw_objects[0]);
+}
+
+TEST_F(GameTest, KeysOnlyOnAnEnemyObjectsFirstUse) {
+  PrefData::set_level_unlock(static_cast<int>(content_->levels.biggestLevel()));
+  int firstUseKeys = 0;
+  for (uint64_t seed = 1; seed <= 20 && firstUseKeys == 0; ++seed) {
+    Random::seed(seed);
+    startGame();
+    frames(2);
+    for (Enemy* e : lc().enemies) firstUseKeys += e->key_drop->activeSelf();
+  }
+  ASSERT_GT(firstUseKeys, 0) << "about one enemy object in seven carries a key on its first use";
+  lc().LoadLevel(PrefData::level_unlock());
+  frames(3);
+  for (Enemy* e : lc().enemies) EXPECT_FALSE(e->key_drop->activeSelf());
+}
+
+TEST_F(GameTest, WholeBattleWon) {
+  PrefData::set_current_team(team({{0, 6, 2}, {0, 6, 1}, {1, 6, 7}}));
+  startGame();
+  size_t n = lc().enemies.size();
+  startFight();
+  ASSERT_TRUE(fightUntilDecided());
+  EXPECT_EQ(lc().winstatus, winstatus::win);
+  EXPECT_TRUE(lc().enemies.empty());
+  EXPECT_EQ(lc().enemies_dead.size(), n);
+  EXPECT_FALSE(lc().allies.empty());
+  EXPECT_TRUE(std::all_of(lc().allies.begin(), lc().allies.end(), [](Ally* a) { return a->win; }));
+  EXPECT_GT(lc().coin, 0);
+}
+
+TEST_F(GameTest, WholeBattleLost) {
+  PrefData::set_current_team(team({{0, 0, 2}}));
+  PrefData::set_level_unlock(static_cast<int>(content_->levels.biggestLevel()));
+  startGame();
+  startFight();
+  ASSERT_TRUE(fightUntilDecided());
+  EXPECT_EQ(lc().winstatus, winstatus::lose);
+  EXPECT_TRUE(lc().allies.empty());
+  EXPECT_EQ(lc().allies_dead.size(), 1u);
+  EXPECT_FALSE(lc().enemies.empty());
+  EXPECT_GT(lc().end_enemy_hp, 0);
+  advance(3);
+  EXPECT_FALSE(WinPopup::isWin) << "the lose presentation ran 2.5 s later";
+}
