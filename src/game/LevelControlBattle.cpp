@@ -56,7 +56,8 @@ static Routine luckyBoxFirst(double otherwise) {
     if (ui) ui->ShowLuckyBox();
     if (ui && ui->luckyBoxPopup) {
       Ref<GameObject> box(ui->luckyBoxPopup->gameObject());
-      co_await until([box] { return !box || !box->activeSelf(); });
+      auto closed = [box] { return !box || !box->activeSelf(); };  // named: see Routine.h
+      co_await until(closed);
     }
   } else if (otherwise > 0) {
     co_await wait_unscaled(otherwise);

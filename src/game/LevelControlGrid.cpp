@@ -76,11 +76,13 @@ Routine LevelControl::IEPanCamera(Ally* allyRaw, bool showNewLevel, int newLevel
     tween::move(*camera, ally->transform().position() + Vec3{0, h, 4}, 2.0);
     co_await wait(1.0);
     TweenRef turn = tween::rotate(*camera, {0, 180, 0}, 1.0);
-    co_await until([turn] { return !turn.active(); });
+    auto turned = [turn] { return !turn.active(); };  // named: g++ 12 destroys co_await temporaries twice
+    co_await until(turned);
     co_await wait(3.0);
     tween::rotate(*camera, cam_euler, 1.0);
     TweenRef back = tween::move(*camera, cam_pos, 2.0);
-    co_await until([back] { return !back.active(); });
+    auto home = [back] { return !back.active(); };
+    co_await until(home);
   }
   if (start_ui) start_ui->setActive(true);
   for (Ally* a : allies) a->gameObject()->setActive(true);
