@@ -14,7 +14,6 @@
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
-#include "analytics/messages/AbTestingState.h"
 #include "analytics/messages/DwhAdsLog.h"
 #include "analytics/messages/DwhFunnelLog.h"
 #include "analytics/messages/DwhInAppLog.h"
@@ -143,7 +142,6 @@ void WaitForSendsInFlight(std::chrono::milliseconds timeout) {
     DwhSequence::ResetForTests();
     DwhSessionLog::ResetForTests();
     DwhMessage::ResetCommonFields();
-    AbTestingState::Reset();
     RetentionState::Reset();
     ResourceCountMap::Shared().Clear();
     OrvexNetUtils::Reset();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/abtesting/AbTestingState.h"
 #include "analytics/core/OrvexDeviceInfoUtils.h"
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
@@ -11,7 +12,6 @@
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexTimeUtils.h"
 #include "analytics/core/ThreadException.h"
-#include "analytics/messages/AbTestingState.h"
 #include "analytics/messages/DwhMessage.h"
 #include "analytics/messages/RetentionState.h"
 
@@ -41,8 +41,9 @@ void OrvexMessageInit::FillCommonFields() {
   f.RetentionDay = RetentionState::RetentionDay();
   const auto firstLogin = RetentionState::FirstLoginDate();
   f.InstallDay = firstLogin ? OrvexTimeUtils::DateToString(*firstLogin) : std::string();
-  f.AbTestingVariable = AbTestingState::RunningAbTesting().value_or("");
-  f.AbTestingValue = AbTestingState::AbTestingValue(AbTestingState::TestingConfigs());
+  const AbTestingState::Snapshot ab = AbTestingState::Get();
+  f.AbTestingVariable = ab.RunningAbTesting;
+  f.AbTestingValue = ab.AbTestingValue;
   DwhMessage::SetCommonFields(std::move(f));
 }
 

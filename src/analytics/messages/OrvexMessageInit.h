@@ -3,8 +3,8 @@
 // messages' common fields once per run, on the main thread: the SDK version "2.0.4"; the
 // application's identifier, product name, platform and version, and the device identifier (also
 // the account id), each lower-cased; the retention day and install day (RetentionState); the
-// running A/B test and the device's A/B values (AbTestingState). The fields are not refreshed later
-// in the run.
+// running A/B test and the device's A/B values as the A/B configuration left them
+// (AbTestingState). The fields are not refreshed later in the run.
 #include <string>
 
 #include "analytics/core/IOrvexInit.h"

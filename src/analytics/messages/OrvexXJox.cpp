@@ -54,6 +54,10 @@ void OrvexXJox::LogAds(int maxPassedLevel, AdType type, const std::string& adWhe
 
 void OrvexXJox::LogResource(int maxPassedLevel, FlowType flowType, const std::string& itemType,
                             const std::string& itemId, const std::string& currency, int64_t amount) {
+  if (recording_.load(std::memory_order_relaxed)) {
+    resourceCalls_.push_back({maxPassedLevel, flowType, itemType, itemId, currency, amount});
+    if (resourceCalls_.size() > 1000) resourceCalls_.pop_front();
+  }
   Guarded([&] {
     DWHLog::Log().ResourceLog(maxPassedLevel, flowType, itemType, itemId, currency, static_cast<int32_t>(amount));
   });

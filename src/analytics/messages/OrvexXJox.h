@@ -5,12 +5,22 @@
 // LogAds, LogLevel and LogSession drop their event while start-up is incomplete; LogResource never
 // checks: resource amounts are summed by the resource counter and flushed whether start-up is
 // complete or not.
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "analytics/messages/OrvexTypes.h"
 
 namespace orvex {
+
+// One LogResource call as the game made it (tests of the game's side).
+struct ResourceLogCall {
+  int maxPassedLevel;
+  FlowType flowType;
+  std::string itemType, itemId, currency;
+  int64_t amount;
+};
 
 class OrvexXJox {
  public:
@@ -27,8 +37,19 @@ class OrvexXJox {
   void LogLevel(int level, int duration, LevelStatus levelStatus);
   void LogSession(int sessionTime, const std::string& gameName);
 
+  // Tests of the game: clearRecorded() empties the record and turns recording on for the rest of
+  // the process; from then on LogResource also keeps its calls (the last 1,000). Off until then, so
+  // a game that never asks pays one flag test.
+  const std::deque<ResourceLogCall>& resourceCalls() const { return resourceCalls_; }
+  void clearRecorded() {
+    resourceCalls_.clear();
+    recording_.store(true, std::memory_order_relaxed);
+  }
+
  private:
   OrvexXJox() = default;
+  std::atomic<bool> recording_{false};
+  std::deque<ResourceLogCall> resourceCalls_;
 };
 
 }  // namespace orvex

@@ -6,7 +6,6 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/messages/DwhException.h"
-#include "analytics/messages/AbTestingState.h"
 #include "analytics/messages/RetentionState.h"
 
 using namespace orvex;
@@ -38,7 +37,10 @@ class DeliveryTest : public MessageTest {
 }  // namespace
 
 TEST_F(DeliveryTest, EachKindIsPostedToItsPathAsItsWrapper) {
-  AbTestingState::Set("exp-3", {{"config1", 5}, {"config2", "b"}});
+  // The service answers the A/B fetch of start-up too; its test and flagged entries go into every message.
+  server.setAbAnswer(R"({"runningABTesting":"exp-3","configs":[{"name":"config1","value":5,"abTesting":true},)"
+                     R"({"name":"config3","value":1,"abTesting":false},{"name":"config2","value":"b","AbTesting":true}]})");
+  OrvexEndpoints::SetAbUrl(server.baseUrl());
   RetentionState::Set(2, DateTime::FromCivil(2026, 3, 3, 0, 0, 0, 0, DateTime::Kind::Local));
   useWarehouse();
   startSdk();
@@ -51,7 +53,7 @@ TEST_F(DeliveryTest, EachKindIsPostedToItsPathAsItsWrapper) {
   log.SessionLog(3, std::chrono::milliseconds(95500), "normal");
   counter.RetentionLog(std::int64_t{2}, RetentionState::FirstLoginDate().value());
   counter.ResourceLog(4, FlowType::Source, "enemy_die", "enemy_die", "coin", 1200);
-  ASSERT_TRUE(awaitRecords(7, 5.0));
+  ASSERT_TRUE(awaitRecords(8, 5.0));  // with the A/B request
 
   const std::string c = Common(0, "exp-3", "config1:5_config2:b", 2, "2026-03-03");
   struct Expected {

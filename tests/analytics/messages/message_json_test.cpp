@@ -8,7 +8,8 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexTimeUtils.h"
 #include "analytics/core/ThreadException.h"
-#include "analytics/messages/AbTestingState.h"
+#include "analytics/abtesting/OrvexConfig.h"
+#include "analytics/abtesting/ReceiveConfigObject.h"
 #include "analytics/messages/DataWrapper.h"
 #include "analytics/messages/DwhAdsLog.h"
 #include "analytics/messages/DwhFunnelLog.h"
@@ -71,29 +72,17 @@ TEST_F(MessageJsonTest, CommonFieldsAreNullUntilTheInitialiserRanAndCarryAbAndRe
             R"("deviceId":null,"abTestingVariable":null,"abTestingValue":null,"accountId":null,"retentionDay":0,)"
             R"("sdkVersion":null,"installDay":null,"apiId":0})");
 
-  AbTestingState::Set("exp-12", {{"config1", 5}, {"config2", "x"}, {"configFloat", 1.5}});
+  // Entries flagged as A/B-test entries, as the A/B configuration applies them (the test identifier
+  // comes with a stored or fetched answer; see the delivery tests).
+  OrvexConfig::UpdateFromReceivedConfigObjList(
+      {{"config1", 5, true}, {"other", 9, false}, {"config2", "x", true}, {"configFloat", 1.5, true}});
   RetentionState::Set(4, DateTime::FromCivil(2026, 3, 1, 0, 0, 0, 0, DateTime::Kind::Local));
   Fill();
   EXPECT_EQ(DwhPropertyLog("a", "b").ToJsonText(),
-            R"({"name":"a","type":"b",)" + Common(0, "exp-12", "config1:5_config2:x_configFloat:1.5", 4, "2026-03-01") + "}");
+            R"({"name":"a","type":"b",)" + Common(0, "", "config1:5_config2:x_configFloat:1.5", 4, "2026-03-01") + "}");
 
   DwhMessage::SetAccountId("acc-9");
   EXPECT_NE(DwhPropertyLog("a", "b").ToJsonText().find(R"("accountId":"acc-9")"), std::string::npos);
-}
-
-TEST(AbTestingValueTest, EntriesJoinAsNameColonValueWithUnderscores) {
-  using E = std::vector<AbTestingEntry>;
-  struct Case {
-    E entries;
-    std::string text;
-  } cases[] = {
-      {E{}, ""},
-      {E{{"a", 1}, {"b", "x"}}, "a:1_b:x"},
-      {E{{"only", "v"}}, "only:v"},
-      {E{{"f", 2.0}, {"g", 0.25}, {"t", true}, {"n", nullptr}, {"o", Json::parse(R"({"k":[1,2]})")}},
-       R"(f:2_g:0.25_t:True_n:_o:{"k":[1,2]})"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(AbTestingState::AbTestingValue(c.entries), c.text);
 }
 
 TEST(DateStringTest, YearMonthDayWithTwoDigitMonthAndDay) {
