@@ -356,10 +356,33 @@ DWHLog::InternalLogManager::~InternalLogManager() = default;
 
 void DWHLog::InternalLogManager::CheckInstance() { log_ = &DWHLog::Log(); }
 
+// The counters' messages. The retry on the main thread needs no counter object: it only queues.
+namespace {
+
+void QueueRetention(int day, const DateTime& localDate) {
+  Submit([&] { return std::make_shared<DwhRetentionLog>(day, localDate); },
+         [day, localDate] {
+           DWHLog::Log();
+           QueueRetention(day, localDate);
+         },
+         S().waiting);
+}
+
+void QueueResource(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
+                   const std::string& currency, int amount) {
+  Submit([&] { return std::make_shared<DwhResourceLog>(maxPassedLevel, flowType, itemType, itemId, currency, amount); },
+         [=] {
+           DWHLog::Log();
+           QueueResource(maxPassedLevel, flowType, itemType, itemId, currency, amount);
+         },
+         S().noWaiting);
+}
+
+}  // namespace
+
 void DWHLog::InternalLogManager::RetentionLog(int day, const DateTime& localDate) {
   CheckInstance();
-  Submit([&] { return std::make_shared<DwhRetentionLog>(day, localDate); },
-         [this, day, localDate] { RetentionLog(day, localDate); }, S().waiting);
+  QueueRetention(day, localDate);
 }
 
 void DWHLog::InternalLogManager::RetentionLog(std::int64_t day, const DateTime& localDate) {
@@ -369,11 +392,7 @@ void DWHLog::InternalLogManager::RetentionLog(std::int64_t day, const DateTime& 
 void DWHLog::InternalLogManager::ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType,
                                              const std::string& itemId, const std::string& currency, int amount) {
   CheckInstance();
-  Submit([&] { return std::make_shared<DwhResourceLog>(maxPassedLevel, flowType, itemType, itemId, currency, amount); },
-         [this, maxPassedLevel, flowType, itemType, itemId, currency, amount] {
-           ResourceLog(maxPassedLevel, flowType, itemType, itemId, currency, amount);
-         },
-         S().noWaiting);
+  QueueResource(maxPassedLevel, flowType, itemType, itemId, currency, amount);
 }
 
 bool DWHLog::Started() { return S().started.load(); }
