@@ -59,6 +59,7 @@ DataWrapper DwhMessage::Wrap() {
 
 DwhMessage::Json DwhMessage::ToJson() const {
   Json out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(20);  // own fields (at most 7) and the 12 common ones
   WriteOwnFields(out);
   const auto common = CommonFields();
   const DwhCommonFields& c = *common;
