@@ -69,6 +69,14 @@ TEST_F(ScriptTest, DragsMoveAndMergeThroughTheGrid) {
   ASSERT_EQ(s.size(), 1u) << lines.front();
   EXPECT_EQ(s[0]["team"], nlohmann::json::parse(team({{1, 2, 4}, {0, 1, 0}})));
   EXPECT_GT(haptics_->pulseCount(), 0);
+
+  // Onto the delete zone (shown from the third level on while a unit is held): the confirmation.
+  s = states(run("drag 4 delete\nwait 0.5\ndump\n"));
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0]["popups"], nlohmann::json::array({"DeletePopup"}));
+  s = states(run("tap DeletePopup/btn_confirm\nwait 0.5\ndump\n"));
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0]["team"], nlohmann::json::parse(team({{0, 1, 0}})));
 }
 
 TEST_F(ScriptTest, AdsClockAndApplicationEvents) {
