@@ -4,11 +4,28 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
-AudioMixer::~AudioMixer() { close(); }
+AudioMixer::~AudioMixer() {
+  detach();
+  close();
+}
+
+void AudioMixer::attach(engine::AudioSystem& audio) {
+  detach();
+  attached_ = &audio;
+  audio.setListener([this](const engine::PlayedSound& s) {
+    if (attached_) play(s.clip, s.volume * attached_->masterVolume);
+  });
+}
+
+void AudioMixer::detach() {
+  if (attached_) attached_->setListener(nullptr);
+  attached_ = nullptr;
+}
 
 bool AudioMixer::open() {
   close();

@@ -14,6 +14,10 @@
 
 #include "app/desktop/SoundBank.h"
 
+namespace engine {
+class AudioSystem;
+}
+
 namespace app {
 
 class AudioMixer {
@@ -32,6 +36,10 @@ class AudioMixer {
   bool hasDevice() const { return device_ != 0; }
 
   void play(const std::string& clip, float volume);
+  // Plays every sound the engine records from now on, at its volume x the master volume; detach
+  // (or the destructor) stops listening. The audio system must outlive the attachment.
+  void attach(engine::AudioSystem& audio);
+  void detach();
   // Adds the voices into `out` (mono), advancing them; finished voices are dropped.
   void mix(float* out, int frames);
   size_t activeVoices() const;
@@ -45,6 +53,7 @@ class AudioMixer {
   };
   static void callback(void* self, Uint8* stream, int bytes);
 
+  engine::AudioSystem* attached_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   bool audioInit_ = false;
   std::unique_ptr<SoundBank> bank_;

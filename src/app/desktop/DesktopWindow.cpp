@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/desktop/FrameRenderer.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -13,7 +12,7 @@ namespace app {
 DesktopWindow::DesktopWindow(engine::Engine& engine) : engine_(engine) {}
 
 DesktopWindow::~DesktopWindow() {
-  engine_.audio().setListener(nullptr);
+  mixer_.detach();
   mixer_.close();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -56,7 +55,7 @@ bool DesktopWindow::open(std::string& error) {
   }
   syncSize();
   mixer_.open();
-  engine_.audio().setListener([this](const engine::PlayedSound& s) { mixer_.play(s.clip, s.volume * engine_.audio().masterVolume); });
+  mixer_.attach(engine_.audio());
   return true;
 }
 

@@ -10,10 +10,11 @@ namespace app {
 void DrawList::extend(size_t before) {
   size_t after = geometry_.vertexCount();
   if (after == before) return;
-  if (!ops_.empty() && !ops_.back().isText && ops_.back().end == before)
+  if (!sealed_ && !ops_.empty() && !ops_.back().isText && ops_.back().end == before)
     ops_.back().end = after;
   else
     ops_.push_back({false, before, after});
+  sealed_ = false;
 }
 
 void DrawList::triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color) {
@@ -44,12 +45,14 @@ void DrawList::text(TextOp op) {
   if (op.text.empty() || op.color.a == 0 || !(op.pixels >= 2.0f)) return;
   texts_.push_back(std::move(op));
   ops_.push_back({true, texts_.size() - 1, texts_.size()});
+  sealed_ = false;
 }
 
 void DrawList::clear() {
   geometry_.clear();
   texts_.clear();
   ops_.clear();
+  sealed_ = false;
 }
 
 void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const {

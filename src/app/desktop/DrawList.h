@@ -32,7 +32,12 @@ class DrawList {
   void ellipse(float x, float y, float w, float h, SDL_Color color, float from = 0, float sweep = 360);
   void text(TextOp op);
 
-  size_t size() const { return ops_.size(); }  // a position for ranges
+  size_t size() const { return ops_.size(); }
+  // Starts a range: what is recorded next is not merged into the ops before. Returns its start.
+  size_t mark() {
+    sealed_ = true;
+    return ops_.size();
+  }
   void clear();
 
   // Plays ops [begin, end) into the pending geometry of `out`; texts flush it first.
@@ -50,6 +55,7 @@ class DrawList {
   GeometryBatch geometry_;
   std::vector<TextOp> texts_;
   std::vector<Op> ops_;
+  bool sealed_ = false;
 };
 
 }  // namespace app

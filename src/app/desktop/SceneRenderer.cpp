@@ -115,7 +115,7 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   Vec3 centre = toWorld({0, 0, 0});
   float depth = view_.toView(centre).z;
   Color base = scaled(sr.color, pose.tint);
-  size_t begin = list_.size();
+  size_t begin = list_.mark();
 
   auto drawMesh = [&](const ShapeMesh& m, Vec3 offset, float grow, const Color* flatColor, float shadeFloor) {
     Vec3 pts[4];
@@ -174,7 +174,7 @@ void SceneRenderer::addBadge(Vec3 world, float worldSize, SDL_Color back, const 
   SDL_FPoint c = view_.project(v);
   float px = worldSize * view_.pixelsPerUnit(v.z);
   if (px < 3) return;
-  size_t begin = list_.size();
+  size_t begin = list_.mark();
   list_.ellipse(c.x - px / 2, c.y - px / 2, px, px, back);
   TextOp op;
   op.text = label;
@@ -189,7 +189,7 @@ void SceneRenderer::addBadge(Vec3 world, float worldSize, SDL_Color back, const 
 void SceneRenderer::addLine(const LineRenderer& line) {
   const auto& pts = line.positions();
   if (pts.size() < 2) return;
-  size_t begin = list_.size();
+  size_t begin = list_.mark();
   float depthSum = 0;
   int depthCount = 0;
   SDL_Color col = toSdl(line.color);
@@ -224,7 +224,7 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
   const std::string& name = ps.gameObject()->name();
   bool smoke = name.find("smoke") != std::string::npos;
   uint32_t seed = mix(static_cast<uint32_t>(ps.playCount()) * 7919u + static_cast<uint32_t>(name.size()));
-  size_t begin = list_.size();
+  size_t begin = list_.mark();
   for (int i = 0; i < kSparks; ++i) {
     // Directions on a golden-angle spiral over the sphere, turned by the system's seed.
     float k = (static_cast<float>(i) + 0.5f) / kSparks;
@@ -258,7 +258,7 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
   float ppu = view_.pixelsPerUnit(v.z);
   ScreenMap map{c.x, c.y, ppu * std::fabs(s.x), ppu * std::fabs(s.y)};
   Rect rect{-rt.sizeDelta.x * rt.pivot.x, -rt.sizeDelta.y * rt.pivot.y, rt.sizeDelta.x, rt.sizeDelta.y};
-  size_t begin = list_.size();
+  size_t begin = list_.mark();
   UiDrawer::drawTree(o, rect, UiSpace{}, map, list_, false);
   push(begin, v.z - 0.05f, kStanding);
 }
