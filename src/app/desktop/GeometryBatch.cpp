@@ -45,8 +45,18 @@ void GeometryBatch::ellipse(float x, float y, float w, float h, SDL_Color color,
 }
 
 void GeometryBatch::flush(SDL_Renderer* renderer) {
-  if (vertices_.empty()) return;
-  SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  // Runs of opaque triangles go without blending: the software renderer fills them much faster.
+  size_t n = vertices_.size() / 3 * 3, start = 0;
+  auto opaque = [&](size_t tri) { return vertices_[tri].color.a == 255; };
+  while (start < n) {
+    bool op = opaque(start);
+    size_t end = start + 3;
+    while (end < n && opaque(end) == op) end += 3;
+    SDL_SetRenderDrawBlendMode(renderer, op ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data() + start, static_cast<int>(end - start), nullptr, 0);
+    start = end;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   vertices_.clear();
 }
 
