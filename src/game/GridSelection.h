@@ -1,17 +1,41 @@
 #pragma once
-// The 15 grid cells the team stands on, in cell order.
+// The grid the team stands on: follows the pointer while a unit is held, highlights the cell under
+// it (one vibration per cell change) and carries out the drop: move to an empty cell, merge with an
+// equal unit (up to e9 + e9 = e10), or snap back.
 #include <vector>
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Camera;
+class ShapeRenderer;
+}  // namespace engine
+class Ally;
+
 class GridSelection : public engine::Component {
  public:
+  engine::Camera* cam = nullptr;
+  int grid_layer = 0;    // mask of the layer "grid"
+  int ground_layer = 0;  // every layer except "ally" and "enemy"
+  engine::GameObject* grid_obj = nullptr;
+  engine::GameObject* reward = nullptr;
+  std::vector<engine::ShapeRenderer*> grid_sprites;  // one highlight per cell, in cell order
   std::vector<engine::Transform*> grids;
-  engine::GameObject* gridRoot = nullptr;  // the visible grid
+  static engine::Transform* current_grid;
 
-  int indexOf(const engine::Transform* cell) const;
-  // Shows the grid for a new level.
-  void ReloadLevel();
-  // Hides the grid when the battle starts.
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void UnSelectGrid();
+  void SetAllyToGrid(Ally* ally, engine::Transform* grid);
   void StartFight();
+  void ReloadLevel();
+  int indexOf(const engine::Transform* cell) const;
+  // True when cell i's highlight is on.
+  bool highlighted(int i) const;
+
+ private:
+  void drop();
 };

@@ -359,14 +359,3 @@ void LevelControl::deactiveIfAllPositionFilled() {
   setActive(txt_all_positio_filled, true);
 }
 
-// ---------------------------------------------------------------- end of battle
-
-Routine LevelControl::IEShowWin() {
-  WinPopup::isWin = true;
-  co_await wait_unscaled(2.5);
-}
-
-Routine LevelControl::IEShowLose() {
-  WinPopup::isWin = false;
-  co_await next_frame();
-}

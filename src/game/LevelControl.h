@@ -4,6 +4,8 @@
 // the HUD, the popups and the units read. The purchase, grid and battle-flow operations are
 // operations of this class too.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,23 @@ class LevelControl : public engine::Component {
   void AddEnemy(Enemy* enemy);
   void RemoveEnemy(Enemy* enemy, bool isDead);
 
+  // Grid changes and merges.
+  void MoveAllyToNewGrid(engine::Transform* oldGrid, engine::Transform* newGrid);
+  void Merge(Ally* a1, Ally* a2, animal_type animalType);
+  engine::Routine IEPanCamera(Ally* ally, bool showNewLevel, int newLevel);
+
+  // Purchases.
+  void BuyAnimal();
+  void BuyBow();
+  void BuyAnimal2();
+  void BuyBow2();
+  void BuyAnimalGem(int index);
+  void BuyBowGem(int index);
+  void SpawnMultipleAlly(animal_type type, ::evolution e, int count);
+
+  // Battle.
+  void StartBattle();
+
   // Pricing and buy-button visibility.
   void UpdatePrice();
   void UpdateButtonBuy();
@@ -106,5 +125,9 @@ class LevelControl : public engine::Component {
  private:
   engine::Routine StartUp();
   void restoreTeam(const std::string& saved);
+  void buyTierOne(animal_type kind);
+  void buyBig(animal_type kind);
+  void buyWithGems(animal_type kind, int index);
+  void removeTeamEntryAt(int cellIndex);
   void showOnlyFirstStartUiChild();
 };

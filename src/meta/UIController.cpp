@@ -44,3 +44,12 @@ void UIController::AddKeyUI() {
     if (s->childCount() > 1) s->getChild(1)->gameObject()->setActive(static_cast<int>(i) >= count);
   }
 }
+
+void UIController::ShowNewSummonTag() {
+  if (btn_summon_tag) btn_summon_tag->setActive(true);
+}
+
+void UIController::ShowLuckyBox() {
+  if (luckyBoxPopup) luckyBoxPopup->Show();
+  for (engine::Transform* s : key_slots) s->gameObject()->setActive(false);
+}

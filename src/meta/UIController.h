@@ -5,12 +5,26 @@
 #include "engine/scene/Component.h"
 
 class PanelMoney;
+class PanelGem;
+class NotiPopup;
+class WinPopup;
+class LuckyBoxPopup;
+class DeletePopup;
+class NewLevelPopup;
 
 class UIController : public engine::Component {
  public:
   static UIController* instace;
 
   PanelMoney* panelMoney = nullptr;
+  PanelGem* panelGem = nullptr;
+  ::NotiPopup* NotiPopup = nullptr;  // the toast
+  WinPopup* winPopup = nullptr;
+  LuckyBoxPopup* luckyBoxPopup = nullptr;
+  DeletePopup* deletePopup = nullptr;
+  NewLevelPopup* newLevelPopup = nullptr;
+  engine::GameObject* btn_delete = nullptr;  // the delete zone shown while a unit is dragged
+  engine::GameObject* btn_summon_tag = nullptr;
   std::vector<engine::Transform*> key_slots;  // three slots; child 0 = key held, child 1 = empty
 
   void Awake() override;
@@ -25,4 +39,8 @@ class UIController : public engine::Component {
   // Redraws the key slots.
   void AddKeyUI();
   void UpdateAddCoinText() {}
+  void ShowNewSummonTag();
+  void HideSummon() {}
+  // Shows the lucky box and hides the key slots until the next level load.
+  void ShowLuckyBox();
 };

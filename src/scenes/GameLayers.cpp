@@ -4,9 +4,9 @@
 
 namespace scenes {
 void defineGameLayers() {
-  engine::Layers::define(kGridLayer, "Grid");
-  engine::Layers::define(kAllyLayer, "Ally");
-  engine::Layers::define(kEnemyLayer, "Enemy");
-  engine::Layers::define(kProjectileLayer, "Projectile");
+  engine::Layers::define(kGridLayer, "grid");
+  engine::Layers::define(kAllyLayer, "ally");
+  engine::Layers::define(kEnemyLayer, "enemy");
+  engine::Layers::define(kProjectileLayer, "projectile");
 }
 }  // namespace scenes

@@ -25,7 +25,15 @@
 #include "meta/UIController.h"
 #include "scenes/GameLayers.h"
 #include "scenes/UnitTemplates.h"
+#include "units/DeletePopup.h"
+#include "units/Deleting.h"
 #include "units/Tutorial.h"
+#include "engine/scene/Layers.h"
+#include "meta/LuckyBoxPopup.h"
+#include "meta/NewLevelPopup.h"
+#include "meta/NotiPopup.h"
+#include "meta/PanelGem.h"
+#include "meta/WinPopup.h"
 
 using namespace engine;
 
@@ -80,6 +88,123 @@ void buildSound() {
   s->die = clip("die", 0.4);
 }
 
+
+void onClick(GameObject* button, std::function<void()> fn) {
+  if (auto* b = button ? button->getComponent<ButtonEffectLogic>() : nullptr) b->onClick.add(std::move(fn));
+}
+
+GameObject* popupRoot(const std::string& name, Transform* ui, Color panel) {
+  GameObject* root = createUiObject(name, ui);
+  root->getComponent<RectTransform>()->stretch();
+  auto* dim = root->addComponent<Image>();
+  dim->color = Color{0, 0, 0, 0.55f};
+  GameObject* main = createUiObject("main", &root->transform(), {0, 0}, {900, 1100});
+  main->addComponent<Image>()->color = panel;
+  return root;
+}
+
+void buildPopups(Transform* ui, UIController* uic) {
+  // The toast.
+  GameObject* noti = createUiObject("NotiPopup", ui, {0, 200}, {900, 120});
+  auto* np = noti->addComponent<NotiPopup>();
+  GameObject* notiMain = createUiObject("main", &noti->transform(), {0, 0}, {900, 120});
+  notiMain->addComponent<Image>()->color = Color{0, 0, 0, 0.6f};
+  np->main = notiMain->getComponent<RectTransform>();
+  np->txtNoti = label("txtNoti", &notiMain->transform(), {}, {880, 110}, "", 44);
+  noti->setActive(false);
+  uic->NotiPopup = np;
+
+  // The delete zone, off the "UI" layer so the grid keeps following the pointer over it.
+  GameObject* del = createUiObject("btn_delete", ui, {380, -300}, {200, 200});
+  del->setLayer(Layers::kDefault);
+  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {200, 200});
+  delIcon->setLayer(Layers::kDefault);
+  delIcon->addComponent<Image>()->sprite = "trash";
+  del->addComponent<Deleting>();
+  del->setActive(false);
+  uic->btn_delete = del;
+
+  GameObject* delRoot = popupRoot("DeletePopup", ui, Color{0.95f, 0.9f, 0.85f});
+  auto* dp = delRoot->addComponent<DeletePopup>();
+  Transform* delMain = delRoot->transform().find("main");
+  dp->main = delMain;
+  label("title", delMain, {0, 400}, {800, 100}, "Delete this unit?", 56)->color = Color::black();
+  GameObject* icon = createUiObject("img_icon", delMain, {0, 80}, {300, 300});
+  dp->img_icon = icon->addComponent<Image>();
+  for (int t = 1; t <= GameContent::kTiers; ++t) {
+    dp->animals.push_back("animal_e" + std::to_string(t));
+    dp->humans.push_back("human_e" + std::to_string(t));
+  }
+  GameObject* confirm = button("btn_confirm", delMain, {-200, -380}, {320, 130}, Color{0.9f, 0.3f, 0.3f});
+  label("text", &confirm->transform(), {}, {300, 100}, "Delete", 48);
+  onClick(confirm, [dp] { dp->Confirm(); });
+  GameObject* close = button("btn_close", delMain, {200, -380}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
+  label("text", &close->transform(), {}, {300, 100}, "Keep", 48);
+  onClick(close, [dp] { dp->Hide(); });
+  delRoot->setActive(false);
+  uic->deletePopup = dp;
+
+  GameObject* winRoot = popupRoot("WinPopup", ui, Color{0.98f, 0.92f, 0.7f});
+  auto* wp = winRoot->addComponent<WinPopup>();
+  Transform* winMain = winRoot->transform().find("main");
+  wp->main = winMain;
+  wp->win_obj = label("win_obj", winMain, {0, 420}, {800, 140}, "胜利!", 96)->gameObject();
+  wp->lose_obj = label("lose_obj", winMain, {0, 420}, {800, 140}, "失败", 96)->gameObject();
+  wp->txt_coin_levels.push_back(label("txt_coin_level", winMain, {0, 200}, {700, 100}, "+0", 64));
+  wp->txt_gem = label("txt_gem", winMain, {0, 60}, {700, 100}, "0", 56);
+  wp->btn_next = button("btn_next", winMain, {0, -380}, {420, 150}, Color{0.3f, 0.75f, 0.35f});
+  createUiObject("icon", &wp->btn_next->transform(), {-160, 0}, {70, 70})->addComponent<Image>()->sprite = "video";
+  wp->txt_next = label("txt_next", &wp->btn_next->transform(), {}, {400, 120}, "继续", 52);
+  onClick(wp->btn_next, [wp] { wp->Next(); });
+  wp->btn_next_lose_lv3 = button("btn_next_lose_lv3", winMain, {0, -380}, {420, 150}, Color{0.9f, 0.55f, 0.2f});
+  label("text", &wp->btn_next_lose_lv3->transform(), {}, {400, 120}, "重试", 52);
+  onClick(wp->btn_next_lose_lv3, [wp] { wp->Next(); });
+  winRoot->setActive(false);
+  uic->winPopup = wp;
+
+  GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
+  auto* box = boxRoot->addComponent<LuckyBoxPopup>();
+  box->main = boxRoot->transform().find("main");
+  GameObject* boxClose = button("btn_close", box->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
+  onClick(boxClose, [box] { box->Hide(); });
+  boxRoot->setActive(false);
+  uic->luckyBoxPopup = box;
+
+  GameObject* newRoot = popupRoot("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f});
+  auto* nlp = newRoot->addComponent<NewLevelPopup>();
+  nlp->main = newRoot->transform().find("main");
+  label("title", nlp->main, {0, 400}, {800, 120}, "New unit!", 72)->color = Color::black();
+  GameObject* ok = button("btn_close", nlp->main, {0, -400}, {320, 130}, Color{0.3f, 0.75f, 0.35f});
+  onClick(ok, [nlp] { nlp->Hide(); });
+  newRoot->setActive(false);
+  uic->newLevelPopup = nlp;
+}
+
+Tutorial* buildTutorial(Transform* ui) {
+  GameObject* o = createUiObject("Tutorial", ui);
+  o->getComponent<RectTransform>()->stretch();
+  auto* t = o->addComponent<Tutorial>();
+  GameObject* fade = createUiObject("fade_button", &o->transform());
+  fade->getComponent<RectTransform>()->stretch();
+  auto* fadeImg = fade->addComponent<Image>();
+  fadeImg->color = Color{0, 0, 0, 0.35f};
+  fadeImg->raycastTarget = false;
+  fade->setActive(false);
+  t->fade_button = fade;
+  auto arrow = [&](const char* name, Vec2 pos, float angle) {
+    GameObject* a = createUiObject(name, &o->transform(), pos, {300, 90});
+    auto* img = a->addComponent<Image>();
+    img->sprite = "arrow";
+    img->color = Color{1, 0.9f, 0.2f};
+    img->raycastTarget = false;
+    a->transform().setLocalEulerAngles({0, 0, angle});
+    a->setActive(false);
+    return a;
+  };
+  t->arrow_merge = arrow("arrow_merge", {0, -150}, 0);
+  t->arrow_move_animal = arrow("arrow_move_animal", {-150, -250}, -30);
+  return t;
+}
 }  // namespace
 
 void buildSplashScene() {
@@ -126,23 +251,41 @@ void buildGameScene(const GameContent& content) {
     level->maps.push_back(map);
   }
 
-  // The grid of 15 cells.
+  // The ground under everything: the grid's pointer ray lands on it between cells.
+  GameObject* ground = worldChild("ground", &levelObj->transform(), {0, -0.06f, 0});
+  auto* groundBox = ground->addComponent<BoxCollider>();
+  groundBox->size = {60, 0.1f, 60};
+  groundBox->isTrigger = true;
+
+  // The grid of 15 cells: each a trigger collider on the "grid" layer with its highlight.
   GameObject* gridObj = GameObject::create("GridSelection");
   auto* grid = gridObj->addComponent<GridSelection>();
   GameObject* cells = worldChild("cells", &gridObj->transform(), {});
-  grid->gridRoot = cells;
+  grid->grid_obj = cells;
   for (size_t i = 0; i < stage.grid_cells.size(); ++i) {
     GameObject* cell = worldChild("cell" + std::to_string(i), &cells->transform(), stage.grid_cells[i]);
     cell->setLayer(kGridLayer);
     auto* box = cell->addComponent<BoxCollider>();
     box->size = {stage.cell_size, 0.1f, stage.cell_size};
     box->isTrigger = true;  // found by the pointer's ray; units stand on it without being pushed
-    auto* quad = cell->addComponent<ShapeRenderer>();
+    auto* highlight = cell->addComponent<ShapeRenderer>();
+    highlight->shape = Shape::Quad;
+    highlight->size = {stage.cell_size, 1, stage.cell_size};
+    highlight->color = Color{1.0f, 0.95f, 0.4f, 0.8f};
+    highlight->setEnabled(false);
+    GameObject* base = worldChild("base", &cell->transform(), {0, -0.01f, 0});
+    auto* quad = base->addComponent<ShapeRenderer>();
     quad->shape = Shape::Quad;
-    quad->size = {stage.cell_size, 1, stage.cell_size};
+    quad->size = {stage.cell_size * 0.92f, 1, stage.cell_size * 0.92f};
     quad->color = Color{1, 1, 1, 0.35f};
-    grid->grids.push_back(&cell->transform());
+    grid->grid_sprites.push_back(highlight);
   }
+  GameObject* reward = worldChild("reward", &cells->transform(), stage.gift_position);
+  auto* rewardShape = reward->addComponent<ShapeRenderer>();
+  rewardShape->shape = Shape::Box;
+  rewardShape->size = {0.8f, 0.8f, 0.8f};
+  rewardShape->color = Color{0.9f, 0.3f, 0.6f};
+  grid->reward = reward;
 
   // UI: the popup root, the HUD and the pre-battle group.
   GameObject* canvas = createCanvas("Canvas", {1080, 1920});
@@ -155,6 +298,10 @@ void buildGameScene(const GameContent& content) {
   GameObject* coinPanel = createUiObject("PanelMoney", &hud->transform(), {-300, 880}, {320, 90});
   coinPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
   auto* money = coinPanel->addComponent<PanelMoney>();
+  GameObject* gemPanel = createUiObject("PanelGem", &hud->transform(), {0, 880}, {260, 90});
+  gemPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
+  uic->panelGem = gemPanel->addComponent<PanelGem>();
+  uic->panelGem->txt_gem = label("txt_gem", &gemPanel->transform(), {20, 0}, {200, 80}, "0");
   money->txt_coin = label("txt_coin", &coinPanel->transform(), {20, 0}, {260, 80}, "0");
   uic->panelMoney = money;
   for (int i = 0; i < 3; ++i) {
@@ -212,6 +359,19 @@ void buildGameScene(const GameContent& content) {
   lc->i_human7 = badge("i_human7", &lc->buy_human2->transform(), {-130, 0}, "7", Color{0.2f, 0.3f, 0.9f});
   lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -620}, {800, 100}, "All positions filled", 44)->gameObject();
   lc->txt_all_positio_filled->setActive(false);
+  for (GameObject* b : {lc->buy_animal, lc->buy_human}) {
+    GameObject* hand = createUiObject("hand", &b->transform(), {120, -60}, {80, 80});
+    auto* img = hand->addComponent<Image>();
+    img->color = Color{1, 1, 1, 0.95f};
+    img->sprite = "hand";
+    img->raycastTarget = false;
+    hand->setActive(false);
+  }
+  onClick(lc->buy_animal, [] { LevelControl::instance->BuyAnimal(); });
+  onClick(lc->buy_human, [] { LevelControl::instance->BuyBow(); });
+  onClick(lc->buy_animal2, [] { LevelControl::instance->BuyAnimal2(); });
+  onClick(lc->buy_human2, [] { LevelControl::instance->BuyBow2(); });
+  onClick(lc->btn_start, [] { LevelControl::instance->StartBattle(); });
 
   // Effects of the controller.
   lc->win_par = worldChild("win_par", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
@@ -219,7 +379,8 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus = worldChild("gold_level_bonus", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
   lc->gold_level_bonus->loop = true;
 
-  lc->tutorial = GameObject::create("Tutorial")->addComponent<Tutorial>();
+  lc->tutorial = buildTutorial(ui);
+  buildPopups(ui, uic);
   lc->levelobj = level;
   lc->grid = grid;
   lc->level_data = &content.levels;

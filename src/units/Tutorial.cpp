@@ -1,10 +1,102 @@
 #include "units/Tutorial.h"
 
-void Tutorial::SetBtns(engine::GameObject* bh, engine::GameObject* nbh, engine::GameObject* ba, engine::GameObject* nba) {
-  buy_human = bh;
-  notbuy_human = nbh;
-  buy_animal = ba;
-  notbuy_animal = nba;
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "game/LevelControl.h"
+#include "game/PrefData.h"
+#include "meta/PanelMoney.h"
+#include "meta/UIController.h"
+
+using namespace engine;
+
+static void setActive(GameObject* o, bool on) {
+  if (o) o->setActive(on);
 }
 
-void Tutorial::LoadLevel(int) { complete_ = true; }
+// The last child of a buy button is its hand pointer.
+void Tutorial::showHand(GameObject* button, bool on) {
+  if (!button || button->transform().childCount() == 0) return;
+  button->transform().getChild(button->transform().childCount() - 1)->gameObject()->setActive(on);
+}
+
+void Tutorial::hideBuyButtons() {
+  for (GameObject* b : {btn_buy_human, btn_not_huy_human, btn_buy_animal, btn_not_buy_animal}) setActive(b, false);
+}
+
+void Tutorial::SetBtns(GameObject* bh, GameObject* nbh, GameObject* ba, GameObject* nba) {
+  btn_buy_human = bh;
+  btn_not_huy_human = nbh;
+  btn_buy_animal = ba;
+  btn_not_buy_animal = nba;
+  showHand(btn_buy_human, false);
+  showHand(btn_buy_animal, false);
+}
+
+void Tutorial::LoadLevel(int level_index) {
+  setActive(arrow_merge, false);
+  Ref<Tutorial> self(this);
+  if (level_index == 0) {
+    Log::info("Comment đã bỏ đi step 1 của tutorial");
+    if (PrefData::level_unlock() != 0) return;
+    hideBuyButtons();
+    PrefData::set_long_coin(30);
+    if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+    tween::delayedCall(0.3, [self] {
+      if (Tutorial* t = self.get()) {
+        setActive(t->fade_button, true);
+        setActive(t->btn_buy_human, true);
+        t->showHand(t->btn_buy_human, true);
+      }
+    });
+  } else if (level_index == 1) {
+    if (PrefData::animal_level() != 1 || PrefData::animal_spawn_count() != 1) return;
+    hideBuyButtons();
+    tween::delayedCall(0.3, [self] {
+      if (Tutorial* t = self.get()) {
+        setActive(t->fade_button, true);
+        setActive(t->btn_buy_animal, true);
+        t->showHand(t->btn_buy_animal, true);
+      }
+    });
+  }
+}
+
+static size_t allyCount() { return LevelControl::instance ? LevelControl::instance->allies.size() : 0; }
+
+void Tutorial::OnClickBuyHuman() {
+  setActive(fade_button, false);
+  showHand(btn_buy_human, false);
+  in_tutorial = PrefData::level_unlock() == 0 && allyCount() < 3;
+  Ref<Tutorial> self(this);
+  tween::delayedCall(0.5, [self] {
+    Tutorial* t = self.get();
+    if (t && PrefData::level_unlock() == 0 && allyCount() == 2) setActive(t->arrow_move_animal, true);
+  });
+}
+
+void Tutorial::OnClickBuyAnimal() {
+  setActive(fade_button, false);
+  showHand(btn_buy_animal, false);
+  in_tutorial = PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount() < 4;
+  Ref<Tutorial> self(this);
+  tween::delayedCall(0.5, [self] {
+    Tutorial* t = self.get();
+    if (t && PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount() > 2) setActive(t->arrow_merge, true);
+  });
+}
+
+void Tutorial::OnMoveAlly() {
+  in_tutorial = false;
+  setActive(arrow_move_animal, false);
+}
+
+void Tutorial::OnMerge() {
+  in_tutorial = false;
+  setActive(arrow_merge, false);
+}
+
+bool Tutorial::CompleteTutorial() const {
+  auto on = [](GameObject* o) { return o && o->activeInHierarchy(); };
+  return !(on(arrow_merge) || on(arrow_move_animal) || on(fade_button) || in_tutorial);
+}

@@ -1,24 +1,30 @@
 #pragma once
-// Guides a new player through the first two levels with a pointing hand.
+// Guides a new player through the first two levels: buy a ranged unit and move a unit in the
+// first, buy a melee unit and merge two in the second. The start button shows only once the
+// current step is done.
 #include "engine/scene/Component.h"
 
 class Tutorial : public engine::Component {
  public:
-  engine::GameObject* buy_human = nullptr;
-  engine::GameObject* notbuy_human = nullptr;
-  engine::GameObject* buy_animal = nullptr;
-  engine::GameObject* notbuy_animal = nullptr;
+  engine::GameObject* btn_buy_human = nullptr;
+  engine::GameObject* btn_not_huy_human = nullptr;
+  engine::GameObject* btn_buy_animal = nullptr;
+  engine::GameObject* btn_not_buy_animal = nullptr;
+  engine::GameObject* fade_button = nullptr;
+  engine::GameObject* arrow_merge = nullptr;
+  engine::GameObject* arrow_move_animal = nullptr;
+  bool in_tutorial = false;
 
   void SetBtns(engine::GameObject* buyHuman, engine::GameObject* notbuyHuman, engine::GameObject* buyAnimal,
                engine::GameObject* notbuyAnimal);
   void LoadLevel(int level_index);
-  // True once the steps of the current level's tutorial are done (always outside the tutorial levels).
-  bool CompleteTutorial() const { return complete_; }
-  void OnClickBuyAnimal() {}
-  void OnClickBuyHuman() {}
-  void OnMoveAlly() {}
-  void OnMerge() {}
+  void OnClickBuyHuman();
+  void OnClickBuyAnimal();
+  void OnMoveAlly();
+  void OnMerge();
+  bool CompleteTutorial() const;
 
  private:
-  bool complete_ = true;
+  void showHand(engine::GameObject* button, bool on);
+  void hideBuyButtons();
 };

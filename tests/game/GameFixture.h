@@ -20,6 +20,12 @@
 #include "scenes/GameScene.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GridSelection.h"
+#include "platform/Haptics.h"
+#include "platform/LocalHaptics.h"
 
 class GameTest : public ::testing::Test {
  protected:
@@ -38,6 +44,8 @@ class GameTest : public ::testing::Test {
     engine::Engine::Config c;
     c.rethrowErrors = true;
     engine_ = std::make_unique<engine::Engine>(c);
+    haptics_ = std::make_shared<platform::LocalHaptics>();
+    platform::Haptics::install(haptics_);
   }
   ~GameTest() override {
     engine_.reset();
@@ -70,6 +78,39 @@ class GameTest : public ::testing::Test {
     return lc().winstatus != winstatus::none;
   }
 
+  // --- the player's pointer path: screen pixels through the engine's input queue ---
+  engine::Vec2 screenOf(engine::Vec3 world) {
+    engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  engine::Vec2 cellPoint(int cell) { return screenOf(lc().grid->grids[static_cast<size_t>(cell)]->position()); }
+  engine::Vec2 unitPoint(int cell) { return screenOf(lc().grid->grids[static_cast<size_t>(cell)]->position() + engine::Vec3{0, 0.5f, 0}); }
+  void press(engine::Vec2 p) { engine_->input().queueDown(p); frames(1); }
+  void moveTo(engine::Vec2 p) { engine_->input().queueMove(p); frames(1); }
+  void release(engine::Vec2 p) { engine_->input().queueUp(p); frames(1); }
+  // Press on the unit standing on `from`, pass over `via`, drop on `to`.
+  void drag(int from, int to, std::initializer_list<int> via = {}) {
+    press(unitPoint(from));
+    for (int v : via) moveTo(cellPoint(v));
+    moveTo(cellPoint(to));
+    frames(1);
+    release(cellPoint(to));
+    frames(1);
+  }
+  // A press and release on the middle of a UI element.
+  void tap(engine::GameObject* button) {
+    engine::Rect r = button->getComponent<engine::RectTransform>()->screenRect();
+    engine::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    press(c);
+    release(c);
+  }
+  Ally* allyOn(int cell) {
+    for (Ally* a : lc().allies)
+      if (a->grid == lc().grid->grids[static_cast<size_t>(cell)]) return a;
+    return nullptr;
+  }
+
+  std::shared_ptr<platform::LocalHaptics> haptics_;
   std::unique_ptr<engine::SettingsStore> store_;
   std::shared_ptr<const GameContent> content_;
   std::unique_ptr<engine::Engine> engine_;

@@ -44,6 +44,7 @@ Engine::Engine(Config config)
 
 Engine::~Engine() {
   quitting_ = true;
+  tearingDown_ = true;
   // Free everything with its hooks, as the end of a run does.
   for (auto& o : objects_) {
     o->destroyPending_ = true;
@@ -292,7 +293,7 @@ void Engine::destroyComponentHooks(Component* c) {
 
 void Engine::sweepDestroyed() {
   // Hooks run below may destroy more; repeat until nothing is left (bounded for safety).
-  for (int round = 0; round < 16 && (destroyQueued_ || quitting_); ++round) {
+  for (int round = 0; round < 16 && (destroyQueued_ || tearingDown_); ++round) {
     destroyQueued_ = false;
     auto comps = std::move(componentsToDestroy_);
     componentsToDestroy_.clear();
@@ -344,7 +345,7 @@ void Engine::sweepDestroyed() {
     std::move(it, objects_.end(), std::back_inserter(freed));
     objects_.erase(it, objects_.end());
     freed.clear();
-    if (quitting_ && objects_.empty() && !destroyQueued_) break;
+    if (tearingDown_ && objects_.empty() && !destroyQueued_) break;
   }
 }
 

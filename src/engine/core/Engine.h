@@ -151,6 +151,7 @@ class Engine {
   TimeState time_;
   std::thread::id mainThread_;
   bool focus_ = true, paused_ = false, quitting_ = false;
+  bool tearingDown_ = false;  // the destructor frees everything
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t nextOrder_ = 1;

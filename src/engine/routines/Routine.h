@@ -5,7 +5,8 @@
 //     co_await wait(0.5);                    // game time (honours the time scale)
 //     co_await wait_unscaled(0.2);
 //     co_await next_frame();
-//     co_await until([&] { return done; });  // tested once per frame
+//     auto ready = [&] { return done; };
+//     co_await until(ready);                 // tested once per frame
 //     co_await end_of_frame();
 //     co_await other_routine();              // runs inline, resumes here when it ends
 //   }

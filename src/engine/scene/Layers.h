@@ -15,7 +15,7 @@ class Layers {
   // Index of the named layer, or -1.
   static int nameToLayer(std::string_view name);
   static std::string layerToName(int layer);
-  // Names a free layer for game use ("Grid", "Ally", ...).
+  // Names a free layer for game use ("grid", "ally", ...).
   static void define(int layer, std::string name);
   static int mask(int layer) { return layer >= 0 && layer < 32 ? (1 << layer) : 0; }
 };

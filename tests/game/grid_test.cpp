@@ -1,0 +1,130 @@
+#include "GameFixture.h"
+#include "game/PrefData.h"
+#include "meta/NewLevelPopup.h"
+#include "meta/UIController.h"
+#include "engine/ui/Graphic.h"
+#include "units/DeletePopup.h"
+
+using namespace engine;
+
+namespace {
+std::string team(std::initializer_list<std::tuple<int, int, int>> units) {
+  std::string s = R"({"positions":[)";
+  bool first = true;
+  for (auto [type, evo, cell] : units) {
+    s += std::string(first ? "" : ",") + R"({"type":)" + std::to_string(type) + R"(,"evolution":)" + std::to_string(evo) +
+         R"(,"index_pos":)" + std::to_string(cell) + "}";
+    first = false;
+  }
+  return s + "]}";
+}
+}  // namespace
+
+class GridTest : public GameTest {
+ protected:
+  void startWith(const std::string& t, int levelUnlock = 5) {
+    PrefData::set_current_team(t);
+    PrefData::set_level_unlock(levelUnlock);
+    startGame();
+  }
+};
+
+TEST_F(GridTest, TwoE9AnimalsMergeIntoAnE10WithTheCloseUp) {
+  startWith(team({{0, 8, 0}, {0, 8, 1}}));
+  PrefData::set_animal_level(9);
+  drag(0, 1);
+  ASSERT_EQ(lc().allies.size(), 1u);
+  Ally* merged = allyOn(1);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->evolution, evolution::e10);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 9, 1}}));
+  EXPECT_EQ(PrefData::animal_level(), 10);
+  EXPECT_FALSE(lc().start_ui->activeSelf()) << "the close-up hides the pre-battle UI";
+  advance(8);
+  EXPECT_TRUE(lc().start_ui->activeSelf());
+  NewLevelPopup* popup = UIController::instace->newLevelPopup;
+  EXPECT_TRUE(popup->isOpen());
+  EXPECT_EQ(popup->shown, (std::vector<int>{0, 9}));
+  EXPECT_TRUE(approx(lc().camera->position(), lc().cam_pos, 1e-3f));
+}
+
+TEST_F(GridTest, DropsThatSnapBackLeaveTheTeamUnchanged) {
+  struct Case {
+    const char* what;
+    std::string team;
+    int from, to;
+  };
+  const Case cases[] = {
+      {"two e10 never merge", team({{0, 9, 0}, {0, 9, 1}}), 0, 1},
+      {"animal on a human of the same tier", team({{0, 2, 0}, {1, 2, 1}}), 0, 1},
+      {"another tier", team({{0, 2, 0}, {0, 3, 1}}), 0, 1},
+      {"onto its own cell", team({{0, 2, 0}, {0, 3, 1}}), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startWith(c.team);
+    Ally* dragged = allyOn(c.from);
+    drag(c.from, c.to);
+    EXPECT_EQ(lc().allies.size(), 2u);
+    EXPECT_EQ(PrefData::current_team(), c.team);
+    EXPECT_EQ(dragged->grid, lc().grid->grids[static_cast<size_t>(c.from)]);
+    EXPECT_TRUE(approx(dragged->transform().position(), lc().grid->grids[static_cast<size_t>(c.from)]->position()));
+    EXPECT_EQ(Ally::current, nullptr);
+  }
+}
+
+TEST_F(GridTest, MoveToAnEmptyCellIsSavedAndEachCellChangeVibratesOnce) {
+  startWith(team({{0, 2, 0}, {1, 2, 1}}));
+  haptics_->reset();
+  drag(0, 6, {5});  // the unit's own cell, then 5, then 6: three cells
+  EXPECT_EQ(haptics_->pulseCount(), 3);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 2, 6}, {1, 2, 1}}));
+  EXPECT_NE(allyOn(6), nullptr);
+  haptics_->reset();
+  press(unitPoint(6));
+  for (int i = 0; i < 5; ++i) moveTo(cellPoint(6));
+  release(cellPoint(6));
+  EXPECT_EQ(haptics_->pulseCount(), 1) << "staying on one cell gives one pulse";
+}
+
+TEST_F(GridTest, FirstLevelRules) {
+  // A single ally in level 1 cannot be dragged.
+  startWith("", 0);
+  drag(2, 7);
+  EXPECT_NE(allyOn(2), nullptr);
+  EXPECT_EQ(allyOn(7), nullptr);
+  // With two allies in the first level only cell 12 accepts a move.
+  startWith(team({{0, 0, 2}, {1, 0, 1}}), 0);
+  drag(2, 7);
+  EXPECT_NE(allyOn(2), nullptr) << "any other empty cell leaves it in place";
+  drag(2, 12);
+  EXPECT_NE(allyOn(12), nullptr);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 0, 12}, {1, 0, 1}}));
+}
+
+TEST_F(GridTest, DropOverTheDeleteZoneOffersTheUnitAndConfirmRemovesIt) {
+  startWith(team({{0, 2, 0}, {1, 3, 1}, {0, 4, 2}}));
+  GameObject* zone = UIController::instace->btn_delete;
+  Ally* held = allyOn(1);
+  press(unitPoint(1));
+  moveTo(cellPoint(6));
+  ASSERT_TRUE(zone->activeSelf()) << "shown while dragging from the third level on";
+  Rect r = zone->getComponent<RectTransform>()->screenRect();
+  Vec2 over{r.x + r.w / 2, r.y + r.h / 2};
+  moveTo(over);
+  release(over);
+  frames(1);
+  EXPECT_FALSE(zone->activeSelf());
+  DeletePopup* popup = UIController::instace->deletePopup;
+  ASSERT_TRUE(popup->isOpen());
+  EXPECT_EQ(popup->ally, held);
+  EXPECT_EQ(popup->img_icon->sprite, "human_e4");
+  drag(0, 5);  // the open popup takes the pointer: nothing moves
+  EXPECT_NE(allyOn(0), nullptr);
+  popup->Confirm();
+  advance(0.2);
+  EXPECT_EQ(lc().allies.size(), 2u);
+  EXPECT_TRUE(std::find(lc().allies.begin(), lc().allies.end(), held) == lc().allies.end());
+  EXPECT_EQ(PrefData::current_team(), team({{0, 2, 0}, {0, 4, 2}}));
+  EXPECT_FALSE(popup->isOpen());
+}
