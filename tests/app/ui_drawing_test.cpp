@@ -66,6 +66,8 @@ TEST_F(UiDrawingTest, ImageFillsAndScalesFollowTheComponents) {
       {"scale about the pivot (a popup opening)", [](Image* i) { i->transform().setLocalScale({0.5f, 0.5f, 1}); }, {225, 460}, {215, 480}},
       {"parent's scale shrinks the child",
        [](Image* i) { i->transform().parent()->setLocalScale({0.5f, 0.5f, 1}); }, {225, 460}, {215, 480}},
+      {"turned a quarter about its pivot (an arrow)", [](Image* i) { i->transform().setLocalEulerAngles({0, 0, 90}); },
+       {270, 395}, {175, 435}},
       {"inactive object", [](Image* i) { i->gameObject()->setActive(false); }, {-1, -1}, {270, 480}},
       {"disabled image", [](Image* i) { i->setEnabled(false); }, {-1, -1}, {270, 480}},
       {"transparent colour", [](Image* i) { i->color.a = 0; }, {-1, -1}, {270, 480}},

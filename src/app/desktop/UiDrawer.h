@@ -26,9 +26,13 @@ class UiDrawer {
  public:
   // `rect` is the object's rectangle in its layout space, `space` maps that space to root units.
   // With ownScale false the object's own local scale is left out (it is already in the map).
+  // Rotations about Z (degrees, counter-clockwise) turn images about their pivot; they add up down
+  // the tree, while the layout of children stays unrotated.
   static void drawTree(const engine::GameObject* obj, const engine::Rect& rect, const engine::UiSpace& space,
-                       const ScreenMap& map, DrawList& out, bool ownScale = true);
-  static void drawImage(const engine::Image& image, const SDL_FRect& r, bool pressed, DrawList& out);
+                       const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0);
+  // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
+  // "hand" a pointer aimed at the upper left; anything else fills the rectangle.
+  static void drawImage(const engine::Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out);
   static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
 };
 
