@@ -147,7 +147,7 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
     Vec3 s = sr.size;
     const ShapeMesh& snout = shapeMesh(Shape::Box, {s.x * 0.4f, s.y * 0.25f, s.z * 0.2f});
     Vec3 at{0, s.y * 0.2f, s.z * 0.5f + s.z * 0.08f};
-    Color dark = scaled(base, 0.55f);
+    Color dark = scaled(base, 0.35f);
     bool snoutFarther = view_.toView(toWorld(at)).z > depth;
     if (snoutFarther) drawMesh(snout, at, 0, &dark, 1);
     drawMesh(mesh, {}, 0, nullptr, 0.55f);
