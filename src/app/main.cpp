@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "analytics/core/OrvexHost.h"
+#include "analytics/core/OrvexTesting.h"
+#include "analytics/host/EngineOrvexHost.h"
+#include "analytics/messages/OrvexEndpoints.h"
+#include "analytics/messages/OrvexXJox.h"
 #include "app/AppSettings.h"
 #include "app/Runner.h"
 #include "engine/core/Engine.h"
@@ -43,15 +48,27 @@ int main(int argc, char** argv) {
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
 
+  // Service addresses from the settings; a bad one is refused with a line and left unset.
+  if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))
+    engine::Log::error("Bad warehouse address: " + settings.warehouseUrl);
+  if (!settings.abUrl.empty() && !orvex::OrvexEndpoints::SetAbUrl(settings.abUrl)) engine::Log::error("Bad A/B address: " + settings.abUrl);
+  if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
+    engine::Log::error("Bad probe addresses: " + settings.probeUrls);
+
   int status = 0;
   {
     engine::Engine engine;
+    orvex_host::EngineOrvexHost host;
+    orvex::SetHost(&host);
+    orvex::OrvexXJox::Instance().Init();
     scenes::registerScenes(shared);
     engine.scenes().loadNow(0);
     bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
     status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
     if (!engine.quitting()) engine.quit();
     if (!settings.screenshot.empty() && !app::writeScreenshot(engine, settings.screenshot) && status == 0) status = 1;
+    if (!orvex::Shutdown()) engine::Log::warning("Analytics threads did not stop within 1 s");
+    orvex::SetHost(nullptr);
   }
   store->save();
   engine::PlayerPrefs::bind(nullptr);

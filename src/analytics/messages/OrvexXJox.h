@@ -1,7 +1,11 @@
 #pragma once
-// The narrow bridge the game calls into the analytics SDK. Until the SDK's log facade is wired in,
-// the bridge records each call (the last 1,000) so the game's side can be checked.
-// Main thread.
+// The narrow bridge the game calls into the analytics SDK. Main thread; no call ever throws (SDK
+// failures are log lines).
+//
+// LogAds, LogLevel and LogSession drop their event while start-up is incomplete; LogResource never
+// checks: resource amounts are summed by the resource counter and flushed whether start-up is
+// complete or not.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -10,6 +14,7 @@
 
 namespace orvex {
 
+// One LogResource call as the game made it (tests of the game's side).
 struct ResourceLogCall {
   int maxPassedLevel;
   FlowType flowType;
@@ -20,12 +25,30 @@ struct ResourceLogCall {
 class OrvexXJox {
  public:
   static OrvexXJox& Instance();
+
+  // Starts the SDK (OrvexMain::Init) and arranges that requests in flight are abandoned when the
+  // application quits. Called once, when the game's ad facade is created.
+  void Init();
+  void LogAds(int maxPassedLevel, AdType type, const std::string& adWhere);
+  // amount is narrowed to its low 32 bits (2^32 + 5 arrives as 5). The hot path: a counter update.
   void LogResource(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
                    const std::string& currency, int64_t amount);
+  // A level message with wave 0 and difficulty "normal".
+  void LogLevel(int level, int duration, LevelStatus levelStatus);
+  void LogSession(int sessionTime, const std::string& gameName);
+
+  // Tests of the game: clearRecorded() empties the record and turns recording on for the rest of
+  // the process; from then on LogResource also keeps its calls (the last 1,000). Off until then, so
+  // a game that never asks pays one flag test.
   const std::deque<ResourceLogCall>& resourceCalls() const { return resourceCalls_; }
-  void clearRecorded() { resourceCalls_.clear(); }
+  void clearRecorded() {
+    resourceCalls_.clear();
+    recording_.store(true, std::memory_order_relaxed);
+  }
 
  private:
+  OrvexXJox() = default;
+  std::atomic<bool> recording_{false};
   std::deque<ResourceLogCall> resourceCalls_;
 };
 

@@ -1,0 +1,416 @@
+#include "analytics/messages/DWHLog.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "analytics/core/OrvexHostObjectUtils.h"
+#include "analytics/core/OrvexLogUtils.h"
+#include "analytics/core/OrvexMain.h"
+#include "analytics/core/OrvexPlayerPrefUtils.h"
+#include "analytics/core/OrvexTesting.h"
+#include "analytics/core/OrvexThreadUtils.h"
+#include "analytics/core/ThreadException.h"
+#include "analytics/messages/DwhAdsLog.h"
+#include "analytics/messages/DwhFunnelLog.h"
+#include "analytics/messages/DwhInAppLog.h"
+#include "analytics/messages/DwhLevelLog.h"
+#include "analytics/messages/DwhLogCache.h"
+#include "analytics/messages/DwhMessageException.h"
+#include "analytics/messages/DwhPropertyLog.h"
+#include "analytics/messages/DwhResourceLog.h"
+#include "analytics/messages/DwhRetentionLog.h"
+#include "analytics/messages/DwhSequence.h"
+#include "analytics/messages/DwhSessionLog.h"
+#include "analytics/messages/OrvexEndpoints.h"
+#include "analytics/messages/OrvexNetException.h"
+#include "analytics/messages/OrvexNetUtils.h"
+#include "analytics/messages/ResourceCountMap.h"
+#include "analytics/messages/RetentionState.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
+
+struct State {
+  LimitQueue<DataWrapper> waiting{DWHLog::QueueLimit};
+  LimitQueue<DataWrapper> noWaiting{DWHLog::QueueLimit};
+
+  std::mutex startMutex;
+  std::atomic<bool> started{false};
+  // Stored wrappers not read yet (the facade started before a main thread was known, or a load
+  // handed to the main thread could not be queued). The next flush or save reads them first.
+  std::atomic<bool> loadPending{false};
+  // The monitor of WaitingQueue: taken by SaveRequest only.
+  std::mutex waitingMonitor;
+
+  std::mutex inFlightMutex;
+  std::condition_variable inFlightCv;
+  int inFlight = 0;  // wrappers taken from a queue by a flush and not yet settled
+
+  std::atomic<long long> scheduleDelayMs{DWHLog::ScheduleDelay.count()};
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+// Counts a flush's wrapper from before it is taken until it is sent, re-queued or dropped.
+class InFlight {
+ public:
+  InFlight() {
+    std::lock_guard lock(S().inFlightMutex);
+    ++S().inFlight;
+  }
+  ~InFlight() {
+    {
+      std::lock_guard lock(S().inFlightMutex);
+      --S().inFlight;
+    }
+    S().inFlightCv.notify_all();
+  }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
+
+// Runs action on the main thread later; when it cannot be queued the failure is a warning.
+void OnMainLater(std::function<void()> action) {
+  OrvexHostObjectUtils::Trigger(std::move(action), [](const std::exception& e) { OrvexLogUtils::Warning(e, kColor); });
+}
+
+void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWrapper>& queue) {
+  try {
+    queue.Enqueue(message->Wrap());
+  } catch (const ThreadException& e) {
+    // The sequence number could not be read in time: wrap the same message on the main thread.
+    OrvexLogUtils::Warning(e, kColor);
+    OnMainLater([message, &queue] { WrapAndQueue(message, queue); });
+  } catch (...) {
+    OrvexLogUtils::Error(std::current_exception(), kColor);
+  }
+}
+
+// Builds a message, wraps it and queues it; the facade's error rules.
+template <class Make>
+void Submit(Make make, std::function<void()> again, LimitQueue<DataWrapper>& queue) {
+  std::shared_ptr<DwhMessage> message;
+  try {
+    message = make();
+  } catch (const DwhMessageException& e) {
+    OrvexLogUtils::Warning(e.what(), kColor);
+    return;
+  } catch (const ThreadException& e) {
+    OrvexLogUtils::Warning(e, kColor);
+    OnMainLater(std::move(again));
+    return;
+  } catch (...) {
+    OrvexLogUtils::Error(std::current_exception(), kColor);
+    return;
+  }
+  WrapAndQueue(message, queue);
+}
+
+void LoadRequestsOrDefer() {
+  try {
+    if (OrvexHostObjectUtils::IsMainThread()) {
+      DWHLog::LoadRequests();
+      return;
+    }
+  } catch (const ThreadException&) {
+    S().loadPending.store(true);  // no main thread known yet
+    return;
+  }
+  OrvexHostObjectUtils::Trigger(&DWHLog::LoadRequests, [](const std::exception&) { S().loadPending.store(true); });
+}
+
+void WaitForSendsInFlight(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(S().inFlightMutex);
+  S().inFlightCv.wait_for(lock, timeout, [] { return S().inFlight == 0; });
+}
+
+// Tests: the messages' and the delivery's static state goes with the rest of the SDK's.
+[[maybe_unused]] const bool kResetRegistered = [] {
+  testing::AddResetHook("messages", [] {
+    DWHLog::ResetForTests();
+    DwhLogCache::ResetForTests();
+    DwhSequence::ResetForTests();
+    DwhSessionLog::ResetForTests();
+    DwhMessage::ResetCommonFields();
+    RetentionState::Reset();
+    ResourceCountMap::Shared().Clear();
+    OrvexNetUtils::Reset();
+  });
+  return true;
+}();
+
+bool Quitting() { return OrvexThreadUtils::IsQuitting() || !OrvexHostObjectUtils::ApplicationRunning(); }
+
+}  // namespace
+
+ILog& DWHLog::Log() {
+  if (!OrvexMain::InitComplete()) {
+    OrvexLogUtils::Error(
+        "Orvex SDK initialization incomplete, please check the value of OrvexMain.InitComplete before calling!!!",
+        kColor);
+  }
+  static DWHLog* facade = new DWHLog;
+  if (!S().started.load(std::memory_order_acquire)) Start();
+  return *facade;
+}
+
+void DWHLog::Start() {
+  State& s = S();
+  std::lock_guard lock(s.startMutex);
+  if (s.started.load()) return;
+  try {
+    if (s.waiting.IsEmpty()) LoadRequestsOrDefer();
+    OrvexHostObjectUtils::OnGameStop(typeid(DWHLog), 2, &DWHLog::SaveRequest);
+    OrvexHostObjectUtils::OnGameContinue(typeid(DWHLog), 0, &DWHLog::LoadRequests);
+    OrvexThreadUtils::Execute([delay = std::chrono::milliseconds(s.scheduleDelayMs.load())] {
+      if (!OrvexThreadUtils::SleepUnlessQuit(delay)) return;
+      static int scheduleOwner = 0;  // the schedules' identity: the facade's flushes
+      OrvexThreadUtils::Schedule({&scheduleOwner, "DWHLog::FlushWaitQueue"}, &DWHLog::FlushWaitQueue, FlushInterval);
+      OrvexThreadUtils::Schedule({&scheduleOwner, "DWHLog::FlushNoWaitQueue"}, &DWHLog::FlushNoWaitQueue,
+                                 FlushInterval);
+    });
+  } catch (...) {
+    OrvexLogUtils::Error(std::current_exception(), kColor);
+  }
+  s.started.store(true, std::memory_order_release);
+}
+
+LimitQueue<DataWrapper>& DWHLog::WaitingQueue() { return S().waiting; }
+LimitQueue<DataWrapper>& DWHLog::NoWaitingQueue() { return S().noWaiting; }
+
+void DWHLog::AdsLog(int maxPassedLevel, AdType type, const std::string& adWhere) {
+  Submit([&] { return std::make_shared<DwhAdsLog>(maxPassedLevel, type, adWhere); },
+         [=] { Log().AdsLog(maxPassedLevel, type, adWhere); }, S().waiting);
+}
+
+void DWHLog::FunnelLog(int maxPassedLevel, const std::string& funnelName, const std::string& action, int priority) {
+  Submit([&] { return std::make_shared<DwhFunnelLog>(funnelName, action, priority, maxPassedLevel); },
+         [=] { Log().FunnelLog(maxPassedLevel, funnelName, action, priority); }, S().waiting);
+}
+
+void DWHLog::InAppLog(int maxPassedLevel, const std::string& productId, const std::string& currencyCode,
+                      const std::string& price, const std::string& transactionId,
+                      const std::optional<std::string>& purchaseToken, const std::string& where) {
+  Submit(
+      [&] {
+        return std::make_shared<DwhInAppLog>(maxPassedLevel, productId, currencyCode, price, transactionId,
+                                             purchaseToken, where);
+      },
+      [=] { Log().InAppLog(maxPassedLevel, productId, currencyCode, price, transactionId, purchaseToken, where); },
+      S().waiting);
+}
+
+void DWHLog::LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
+  Submit([&] { return std::make_shared<DwhLevelLog>(level, duration, wave, difficulty, status); },
+         [=] { Log().LevelLog(level, duration, wave, difficulty, status); }, S().waiting);
+}
+
+void DWHLog::LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) {
+  LevelLog(level, WholeSeconds(duration), wave, difficulty, status);
+}
+
+void DWHLog::PropertyLog(int /*maxPassedLevel*/, const std::string& name, const std::string& type) {
+  Submit([&] { return std::make_shared<DwhPropertyLog>(name, type); },
+         [=] {
+           auto& facade = static_cast<DWHLog&>(Log());
+           facade.PropertyLog(0, name, type);
+         },
+         S().waiting);
+}
+
+void DWHLog::ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType,
+                         const std::string& itemId, const std::string& currency, int amount) {
+  try {
+    ResourceCountMap::Shared().Add({maxPassedLevel, flowType, itemType, itemId, currency}, amount);
+  } catch (...) {
+    OrvexLogUtils::Error(std::current_exception(), kColor);
+  }
+}
+
+void DWHLog::SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) {
+  Submit([&] { return std::make_shared<DwhSessionLog>(maxPassedLevel, sessionTime, gameMod); },
+         [=] { Log().SessionLog(maxPassedLevel, sessionTime, gameMod); }, S().waiting);
+}
+
+void DWHLog::SessionLog(int sessionTime, const std::string& gameMod) { SessionLog(0, sessionTime, gameMod); }
+
+void DWHLog::SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) {
+  SessionLog(maxPassedLevel, WholeSeconds(sessionTime), gameMod);
+}
+
+void DWHLog::SessionLog(TimeSpan sessionTime, const std::string& gameMod) {
+  SessionLog(0, WholeSeconds(sessionTime), gameMod);
+}
+
+void DWHLog::FlushWaitQueue() {
+  State& s = S();
+  if (s.loadPending.exchange(false)) LoadRequestsOrDefer();
+  if (OrvexEndpoints::WarehouseUrl().empty()) return;  // nothing is sent; the wrappers stay queued
+  if (const std::size_t count = s.waiting.Count(); count > 0)
+    OrvexLogUtils::Info(std::to_string(count) + " requests is waiting in the main execute queue", kColor);
+  int fails = 0;
+  while (!s.waiting.IsEmpty() && fails < FailsPerRun && !Quitting()) {
+    {
+      InFlight counted;
+      std::optional<DataWrapper> wrapper = s.waiting.Dequeue();
+      if (wrapper) {
+        try {
+          wrapper->Send();
+          fails = 0;
+        } catch (...) {
+          if (OrvexNetUtils::IsAborting()) {
+            // Abandoned because the application quits: back in the queue to be stored, not a failure.
+            s.waiting.Enqueue(std::move(*wrapper));
+            break;
+          }
+          ++fails;
+          try {
+            throw;
+          } catch (const OrvexConnectionException&) {
+            OrvexLogUtils::Error("Sending message to server fail count " + std::to_string(fails), kColor);
+          } catch (...) {
+            OrvexLogUtils::Error(std::current_exception(), kColor);
+          }
+          wrapper->OnSendFail();
+          if (wrapper->IsLegal()) s.waiting.Enqueue(std::move(*wrapper));
+        }
+      }
+    }
+    if (!OrvexThreadUtils::SleepUnlessQuit(SendSpacing)) break;
+  }
+  if (fails >= FailsPerRun) OrvexLogUtils::Warning("The connection to server is unstable", kColor);
+}
+
+void DWHLog::FlushNoWaitQueue() {
+  State& s = S();
+  if (OrvexEndpoints::WarehouseUrl().empty()) return;
+  while (!s.noWaiting.IsEmpty() && !Quitting()) {
+    InFlight counted;
+    std::optional<DataWrapper> wrapper = s.noWaiting.Dequeue();
+    if (!wrapper) continue;
+    try {
+      wrapper->Send();
+    } catch (...) {
+      OrvexLogUtils::Error(std::current_exception(), kColor);
+    }
+  }
+}
+
+void DWHLog::SaveRequest() {
+  State& s = S();
+  std::lock_guard monitor(s.waitingMonitor);
+  if (!OrvexHostObjectUtils::ApplicationRunning()) {
+    // Quitting: abandon the post in flight so its wrapper is back in the queue before the save.
+    OrvexNetUtils::AbortAll();
+    WaitForSendsInFlight(QuitSendWait);
+  }
+  // Stored wrappers that were never read must not be overwritten unread.
+  if (s.loadPending.exchange(false)) LoadRequests();
+  OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
+  int taken = 0;
+  for (; taken < MaxStoredRequests; ++taken) {
+    std::optional<DataWrapper> wrapper = s.waiting.Dequeue();
+    if (!wrapper) break;
+    OrvexPlayerPrefUtils::Save(CachedRequestListPrefix + std::to_string(taken), *wrapper);
+  }
+  // The number saved is the number actually taken (a flush may have taken some meanwhile), so the
+  // next load never reads an older entry left under a higher index.
+  OrvexPlayerPrefUtils::Save(CachedRequestSizeKey, taken);
+  OrvexLogUtils::Info("Unsent requests Save success : " + std::to_string(taken) + " requests", kColor);
+}
+
+void DWHLog::LoadRequests() {
+  State& s = S();
+  try {
+    if (OrvexPlayerPrefUtils::HasKey(CachedRequestSizeKey)) {
+      const int size = OrvexPlayerPrefUtils::GetOrDefault<int>(CachedRequestSizeKey, 0);
+      // Read all before queueing any, so a load repeated after a timeout queues nothing twice. No
+      // more than are ever stored is read, whatever the stored size says.
+      std::vector<DataWrapper> loaded;
+      const int readable = size < MaxStoredRequests ? size : MaxStoredRequests;
+      for (int i = 0; i < readable; ++i) {
+        OrvexPlayerPrefUtils::ComputeIfPresent<DataWrapper>(
+            CachedRequestListPrefix + std::to_string(i), [&loaded](DataWrapper w) { loaded.push_back(std::move(w)); });
+      }
+      for (auto& w : loaded) s.waiting.Enqueue(std::move(w));
+      OrvexLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
+    }
+    OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
+  } catch (const ThreadException& e) {
+    OrvexLogUtils::Warning(e, kColor);
+    OrvexHostObjectUtils::Trigger(&DWHLog::LoadRequests, [](const std::exception&) { S().loadPending.store(true); });
+  }
+}
+
+DWHLog::InternalLogManager::~InternalLogManager() = default;
+
+void DWHLog::InternalLogManager::CheckInstance() { log_ = &DWHLog::Log(); }
+
+// The counters' messages. The retry on the main thread needs no counter object: it only queues.
+namespace {
+
+void QueueRetention(int day, const DateTime& localDate) {
+  Submit([&] { return std::make_shared<DwhRetentionLog>(day, localDate); },
+         [day, localDate] {
+           DWHLog::Log();
+           QueueRetention(day, localDate);
+         },
+         S().waiting);
+}
+
+void QueueResource(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
+                   const std::string& currency, int amount) {
+  Submit([&] { return std::make_shared<DwhResourceLog>(maxPassedLevel, flowType, itemType, itemId, currency, amount); },
+         [=] {
+           DWHLog::Log();
+           QueueResource(maxPassedLevel, flowType, itemType, itemId, currency, amount);
+         },
+         S().noWaiting);
+}
+
+}  // namespace
+
+void DWHLog::InternalLogManager::RetentionLog(int day, const DateTime& localDate) {
+  CheckInstance();
+  QueueRetention(day, localDate);
+}
+
+void DWHLog::InternalLogManager::RetentionLog(std::int64_t day, const DateTime& localDate) {
+  RetentionLog(static_cast<int>(day), localDate);
+}
+
+void DWHLog::InternalLogManager::ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType,
+                                             const std::string& itemId, const std::string& currency, int amount) {
+  CheckInstance();
+  QueueResource(maxPassedLevel, flowType, itemType, itemId, currency, amount);
+}
+
+bool DWHLog::Started() { return S().started.load(); }
+
+int DWHLog::SendsInFlight() {
+  std::lock_guard lock(S().inFlightMutex);
+  return S().inFlight;
+}
+
+void DWHLog::SetScheduleDelayForTests(std::chrono::milliseconds delay) { S().scheduleDelayMs.store(delay.count()); }
+
+void DWHLog::ResetForTests() {
+  State& s = S();
+  s.scheduleDelayMs.store(ScheduleDelay.count());
+  s.waiting.Clear();
+  s.noWaiting.Clear();
+  s.started.store(false);
+  s.loadPending.store(false);
+}
+
+}  // namespace orvex

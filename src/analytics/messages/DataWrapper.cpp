@@ -1,0 +1,63 @@
+#include "analytics/messages/DataWrapper.h"
+
+#include <stdexcept>
+
+#include "analytics/core/OrvexLogUtils.h"
+#include "analytics/messages/DwhMessage.h"
+#include "analytics/messages/OrvexEndpoints.h"
+#include "analytics/messages/OrvexNetException.h"
+#include "analytics/messages/OrvexNetUtils.h"
+
+namespace orvex {
+
+DataWrapper::DataWrapper(std::shared_ptr<const DwhMessage> message, std::string url)
+    : Message(std::move(message)), URL(std::move(url)) {
+  if (Message) Data = Message->ToJsonText();
+  OrvexLogUtils::Info("Message created : " + Data, OrvexLogUtils::AnalyticsColor);
+}
+
+bool DataWrapper::IsLegal() const {
+  if (Message && Message->KeptWhenFailing()) return true;
+  return FailCount < 2;
+}
+
+std::string DataWrapper::ToJsonText() const {
+  const nlohmann::ordered_json j = *this;
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+DataWrapper DataWrapper::FromJsonText(const std::string& text) {
+  return nlohmann::ordered_json::parse(text).get<DataWrapper>();
+}
+
+void DataWrapper::Send() {
+  if (!URL.empty() && URL.front() == '/') {
+    const std::string base = OrvexEndpoints::WarehouseUrl();
+    if (base.empty()) throw OrvexConnectionException("No warehouse address is set");
+    URL = base + URL;
+  }
+  const std::string answer = OrvexNetUtils::DoRequest("POST", URL, OrvexNetUtils::Headers{}, ToJsonText(),
+                                                      std::chrono::seconds(SendTimeoutSeconds));
+  OrvexLogUtils::Info("Message is sent to " + URL + ":" + answer, OrvexLogUtils::AnalyticsColor);
+}
+
+void to_json(nlohmann::ordered_json& j, const DataWrapper& w) {
+  j = nlohmann::ordered_json::object();
+  j["data"] = w.Data;
+  j["URL"] = w.URL;
+  j["FailCount"] = w.FailCount;
+}
+
+void from_json(const nlohmann::ordered_json& j, DataWrapper& w) {
+  if (!j.is_object()) throw std::invalid_argument("a stored wrapper must be a JSON object");
+  const auto data = j.find("data");
+  const auto url = j.find("URL");
+  if (data == j.end() || !data->is_string()) throw std::invalid_argument("a stored wrapper needs a string \"data\"");
+  if (url == j.end() || !url->is_string()) throw std::invalid_argument("a stored wrapper needs a string \"URL\"");
+  w = DataWrapper();
+  w.Data = data->get<std::string>();
+  w.URL = url->get<std::string>();
+  w.FailCount = 0;  // the stored count is not applied
+}
+
+}  // namespace orvex

@@ -1,0 +1,53 @@
+#pragma once
+// What travels to the warehouse and what is stored for an unsent message: the message's JSON text
+// (made once, when the wrapper is created), its endpoint address and the failed attempts so far.
+//
+// Wire and storage form, exactly three members in this order:
+//   {"data":"<message JSON as a string>","URL":"<endpoint>","FailCount":<n>}
+// A wrapper read back from storage keeps "data" and "URL" and starts again at FailCount 0; it has no
+// message object.
+//
+// A wrapper is a value; one thread at a time works on one wrapper (queues hand them over).
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orvex {
+
+class DwhMessage;
+
+class DataWrapper {
+ public:
+  static constexpr int SendTimeoutSeconds = 5;
+
+  DataWrapper() = default;
+  // Keeps the message, serialises it into Data and writes the information line
+  // "Message created : " + Data. Any thread.
+  DataWrapper(std::shared_ptr<const DwhMessage> message, std::string url);
+
+  std::shared_ptr<const DwhMessage> Message;  // null in a restored wrapper
+  std::string Data;
+  std::string URL;
+  int FailCount = 0;
+
+  // Whether a failed wrapper may be queued again: always for retention and session messages,
+  // otherwise while FailCount is below 2. A restored wrapper has only the FailCount rule.
+  bool IsLegal() const;
+  void OnSendFail() { ++FailCount; }
+
+  std::string ToJsonText() const;
+  // Throws std::exception when the text is not a JSON object with string members "data" and "URL".
+  static DataWrapper FromJsonText(const std::string& text);
+
+  // Pool worker. Posts ToJsonText() to URL (POST, no extra headers, 5 s) and writes the information
+  // line "Message is sent to " + URL + ":" + answer. A URL that is a path alone (made while no
+  // warehouse address was set) is first completed with the current address. Throws the
+  // OrvexNetUtils errors (OrvexNetException.h); OrvexConnectionException when there is no address.
+  void Send();
+};
+
+void to_json(nlohmann::ordered_json& j, const DataWrapper& w);
+void from_json(const nlohmann::ordered_json& j, DataWrapper& w);
+
+}  // namespace orvex

@@ -1,0 +1,179 @@
+#include "analytics/messages/DwhLogCache.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "analytics/core/OrvexLogUtils.h"
+#include "analytics/core/OrvexMain.h"
+#include "analytics/core/OrvexThreadUtils.h"
+#include "analytics/messages/DWHLog.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
+using Json = nlohmann::ordered_json;
+
+struct State {
+  LimitQueue<std::function<void()>> requests{DwhLogCache::QueueLimit};
+  std::mutex startMutex;
+  std::atomic<bool> started{false};
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+// The dedicated start thread: waits for start-up to complete, then schedules the replay.
+void AwaitStartUp() {
+  while (!OrvexMain::InitComplete()) {
+    if (!OrvexThreadUtils::SleepUnlessQuit(std::chrono::milliseconds(100))) return;
+  }
+  static int scheduleOwner = 0;
+  OrvexThreadUtils::Schedule({&scheduleOwner, "DwhLogCache::Replay"}, &DwhLogCache::Replay, std::chrono::seconds(1));
+}
+
+}  // namespace
+
+DwhLogCache& DwhLogCache::Instance() {
+  static DwhLogCache* cache = new DwhLogCache;
+  State& s = S();
+  if (!s.started.load(std::memory_order_acquire)) {
+    std::lock_guard lock(s.startMutex);
+    if (!s.started.load()) {
+      try {
+        OrvexThreadUtils::StartDedicatedThread(&AwaitStartUp);
+      } catch (...) {
+        OrvexLogUtils::Error(std::current_exception(), kColor);
+      }
+      s.started.store(true, std::memory_order_release);
+    }
+  }
+  return *cache;
+}
+
+LimitQueue<std::function<void()>>& DwhLogCache::LogRequests() { return S().requests; }
+
+void DwhLogCache::Hold(std::function<void()> call) { S().requests.Enqueue(std::move(call)); }
+
+std::string DwhLogCache::TimeSpanText(TimeSpan span) {
+  double total = span.count();
+  if (!std::isfinite(total)) total = 0;
+  const bool negative = total < 0;
+  const auto ticks = static_cast<long long>(std::llround(std::fabs(total) * 1e7));
+  const long long seconds = ticks / 10'000'000, fraction = ticks % 10'000'000;
+  const long long days = seconds / 86400, h = seconds / 3600 % 24, m = seconds / 60 % 60, sec = seconds % 60;
+  char buf[64];
+  int n = 0;
+  if (days > 0) {
+    n = std::snprintf(buf, sizeof buf, "%s%lld.%02lld:%02lld:%02lld", negative ? "-" : "", days, h, m, sec);
+  } else {
+    n = std::snprintf(buf, sizeof buf, "%s%02lld:%02lld:%02lld", negative ? "-" : "", h, m, sec);
+  }
+  std::string text(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (fraction > 0) {
+    std::snprintf(buf, sizeof buf, ".%07lld", fraction);
+    text += buf;
+  }
+  return text;
+}
+
+void DwhLogCache::PrintCacheRequest(const std::string& function, const Json& args) {
+  OrvexLogUtils::Info("DwhLogCache => " + function + " " + args.dump(-1, ' ', false, Json::error_handler_t::replace),
+                      kColor);
+}
+
+void DwhLogCache::AdsLog(int maxPassedLevel, AdType type, const std::string& adWhere) {
+  PrintCacheRequest("AdsLog", Json::array({maxPassedLevel, static_cast<int>(type), adWhere}));
+  Hold([=] { DWHLog::Log().AdsLog(maxPassedLevel, type, adWhere); });
+}
+
+void DwhLogCache::FunnelLog(int maxPassedLevel, const std::string& funnelName, const std::string& action,
+                            int priority) {
+  PrintCacheRequest("FunnelLog", Json::array({maxPassedLevel, funnelName, action, priority}));
+  Hold([=] { DWHLog::Log().FunnelLog(maxPassedLevel, funnelName, action, priority); });
+}
+
+void DwhLogCache::InAppLog(int maxPassedLevel, const std::string& productId, const std::string& currencyCode,
+                           const std::string& price, const std::string& transactionId,
+                           const std::optional<std::string>& purchaseToken, const std::string& where) {
+  Json token = purchaseToken ? Json(*purchaseToken) : Json(nullptr);
+  PrintCacheRequest("InAppLog",
+                    Json::array({maxPassedLevel, productId, currencyCode, price, transactionId, token, where}));
+  Hold([=] {
+    DWHLog::Log().InAppLog(maxPassedLevel, productId, currencyCode, price, transactionId, purchaseToken, where);
+  });
+}
+
+void DwhLogCache::LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
+  PrintCacheRequest("LevelLog", Json::array({level, duration, wave, difficulty, static_cast<int>(status)}));
+  Hold([=] { DWHLog::Log().LevelLog(level, duration, wave, difficulty, status); });
+}
+
+void DwhLogCache::LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty,
+                           LevelStatus status) {
+  PrintCacheRequest("LevelLog",
+                    Json::array({level, TimeSpanText(duration), wave, difficulty, static_cast<int>(status)}));
+  Hold([=] { DWHLog::Log().LevelLog(level, duration, wave, difficulty, status); });
+}
+
+void DwhLogCache::PropertyLog(int maxPassedLevel, const std::string& name, const std::string& type) {
+  PrintCacheRequest("PropertyLog", Json::array({maxPassedLevel, name, type}));
+}
+
+void DwhLogCache::ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType,
+                              const std::string& itemId, const std::string& currency, int amount) {
+  PrintCacheRequest("ResourceLog",
+                    Json::array({maxPassedLevel, static_cast<int>(flowType), itemType, itemId, currency, amount}));
+  Hold([=] { DWHLog::Log().ResourceLog(maxPassedLevel, flowType, itemType, itemId, currency, amount); });
+}
+
+void DwhLogCache::SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) {
+  PrintCacheRequest("SessionLog", Json::array({maxPassedLevel, sessionTime, gameMod}));
+  Hold([=] { DWHLog::Log().SessionLog(maxPassedLevel, sessionTime, gameMod); });
+}
+
+void DwhLogCache::SessionLog(int sessionTime, const std::string& gameMod) {
+  PrintCacheRequest("SessionLog", Json::array({sessionTime, gameMod}));
+  Hold([=] { DWHLog::Log().SessionLog(sessionTime, gameMod); });
+}
+
+void DwhLogCache::SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) {
+  PrintCacheRequest("SessionLog", Json::array({maxPassedLevel, TimeSpanText(sessionTime), gameMod}));
+  Hold([=] { DWHLog::Log().SessionLog(maxPassedLevel, sessionTime, gameMod); });
+}
+
+void DwhLogCache::SessionLog(TimeSpan sessionTime, const std::string& gameMod) {
+  PrintCacheRequest("SessionLog", Json::array({TimeSpanText(sessionTime), gameMod}));
+  Hold([=] { DWHLog::Log().SessionLog(sessionTime, gameMod); });
+}
+
+void DwhLogCache::Replay() {
+  auto& requests = S().requests;
+  if (const std::size_t count = requests.Count(); count > 0)
+    OrvexLogUtils::Info(std::to_string(count) + " requests is waiting in the cache", kColor);
+  int emptyTakes = 0;
+  while (!requests.IsEmpty() && emptyTakes < EmptyTakesPerRun) {
+    std::optional<std::function<void()>> call = requests.Dequeue();
+    if (!call || !*call) {
+      ++emptyTakes;
+      continue;
+    }
+    try {
+      (*call)();
+    } catch (...) {
+      OrvexLogUtils::Error(std::current_exception(), kColor);
+    }
+  }
+}
+
+void DwhLogCache::ResetForTests() {
+  S().requests.Clear();
+  S().started.store(false);
+}
+
+}  // namespace orvex

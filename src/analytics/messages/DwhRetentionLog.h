@@ -1,0 +1,34 @@
+#pragma once
+// The retention day of this run: "/retention-log". Kept in the send queue however often it fails.
+#include <string>
+
+#include "analytics/core/DateTime.h"
+#include "analytics/core/OrvexTimeUtils.h"
+#include "analytics/messages/DwhMessage.h"
+
+namespace orvex {
+
+class DwhRetentionLog final : public DwhMessageKind<DwhRetentionLog> {
+ public:
+  // localDate is written as its date string in its own view.
+  DwhRetentionLog(int day, const DateTime& localDate) : day_(day), localDate_(OrvexTimeUtils::DateToString(localDate)) {}
+
+  const char* KindName() const override { return "DwhRetentionLog"; }
+  const char* Path() const override { return "/retention-log"; }
+  bool KeptWhenFailing() const override { return true; }
+
+  int Day() const { return day_; }
+  const std::string& LocalDate() const { return localDate_; }
+
+ protected:
+  void WriteOwnFields(Json& out) const override {
+    out["day"] = day_;
+    out["localDate"] = localDate_;
+  }
+
+ private:
+  int day_;
+  std::string localDate_;
+};
+
+}  // namespace orvex

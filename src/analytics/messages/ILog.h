@@ -1,0 +1,42 @@
+#pragma once
+// The log facade's operations, one per message kind (two forms for level and four for session).
+// Implemented by the facade itself (DWHLog) and by the cache that holds calls until the SDK has
+// started (DwhLogCache). Every operation may be called from any thread and never throws.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "analytics/messages/OrvexTypes.h"
+
+namespace orvex {
+
+// A duration given as a time span; its total seconds count, the fraction dropped.
+using TimeSpan = std::chrono::duration<double>;
+
+class ILog {
+ public:
+  virtual ~ILog() = default;
+
+  virtual void AdsLog(int maxPassedLevel, AdType type, const std::string& adWhere) = 0;
+  virtual void FunnelLog(int maxPassedLevel, const std::string& funnelName, const std::string& action,
+                         int priority) = 0;
+  virtual void InAppLog(int maxPassedLevel, const std::string& productId, const std::string& currencyCode,
+                        const std::string& price, const std::string& transactionId,
+                        const std::optional<std::string>& purchaseToken, const std::string& where) = 0;
+  virtual void LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) = 0;
+  virtual void LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty,
+                        LevelStatus status) = 0;
+  [[deprecated("Feature in develop, please do not try to used this without contacting us before")]]
+  virtual void PropertyLog(int maxPassedLevel, const std::string& name, const std::string& type) = 0;
+  virtual void ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType,
+                           const std::string& itemId, const std::string& currency, int amount) = 0;
+  virtual void SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) = 0;
+  virtual void SessionLog(int sessionTime, const std::string& gameMod) = 0;  // level 0
+  virtual void SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) = 0;
+  virtual void SessionLog(TimeSpan sessionTime, const std::string& gameMod) = 0;  // level 0
+
+  // The whole seconds of a span (toward zero), clamped to the 32-bit range.
+  static int WholeSeconds(TimeSpan span);
+};
+
+}  // namespace orvex

@@ -1,0 +1,44 @@
+#include "analytics/messages/RetentionState.h"
+
+#include <mutex>
+
+namespace orvex {
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  int retentionDay = 0;
+  std::optional<DateTime> firstLoginDate;
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+}  // namespace
+
+void RetentionState::Set(int retentionDay, DateTime firstLoginDate) {
+  std::lock_guard lock(S().mutex);
+  S().retentionDay = retentionDay;
+  S().firstLoginDate = firstLoginDate;
+}
+
+int RetentionState::RetentionDay() {
+  std::lock_guard lock(S().mutex);
+  return S().retentionDay;
+}
+
+std::optional<DateTime> RetentionState::FirstLoginDate() {
+  std::lock_guard lock(S().mutex);
+  return S().firstLoginDate;
+}
+
+void RetentionState::Reset() {
+  std::lock_guard lock(S().mutex);
+  S().retentionDay = 0;
+  S().firstLoginDate.reset();
+}
+
+}  // namespace orvex
