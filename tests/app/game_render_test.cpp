@@ -49,14 +49,10 @@ TEST_F(GameRenderTest, FirstLevelShowsTitleGridStartingUnitAndGuidedBuyButton) {
   startGame();
   advance(0.5);  // the tutorial shows its guided button 0.3 s after the load
   ASSERT_FALSE(lc().allies.empty()) << "a new player starts with a unit";
-  // The first level guides the player to the ranged buy button; show it as the tutorial does
-  // where the tutorial has not shown it yet, so the renderer is checked either way.
+  // The first level guides the player to the ranged buy button.
   GameObject* guided = lc().buy_human;
   ASSERT_NE(guided, nullptr);
-  if (!guided->activeInHierarchy()) {
-    for (GameObject* o : {lc().buy_animal, lc().notbuy_animal, lc().buy_human, lc().notbuy_human}) o->setActive(false);
-    for (Transform* t = &guided->transform(); t; t = t->parent()) t->gameObject()->setActive(true);
-  }
+  ASSERT_TRUE(guided->activeInHierarchy());
   Picture pic = rendertest::render(*engine_);
   ASSERT_TRUE(pic.valid());
   ASSERT_EQ(pic.width(), 540);
@@ -96,9 +92,10 @@ TEST_F(GameRenderTest, FirstLevelShowsTitleGridStartingUnitAndGuidedBuyButton) {
     hits += rendertest::looksLike(pic.at(project(at + d)), seen(tpl.ally_color)) ? 1 : 0;
   EXPECT_GE(hits, 3) << "starting unit not seen at its projected position";
 
-  // The guided buy button: its region is mostly its own colour (the rest is its price text).
+  // The guided buy button, drawn above the overlay: its region is mostly its own colour (the rest
+  // is its price text).
   Rect buy = guided->getComponent<RectTransform>()->screenRect();
-  Color buyColor = seen(guided->getComponent<Image>()->color);
+  Color buyColor = guided->getComponent<Image>()->color;
   EXPECT_GT(pic.share(buy, [&](SDL_Color c) { return rendertest::looksLike(c, buyColor, 0.97f, 1.03f, 6); }, 4), 0.6);
 }
 
