@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   }
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
   if (settings.seed) engine::Random::seed(*settings.seed);
+  app::applyPresentationSettings(settings);
 
   auto content = GameContent::load(GameContent::defaultDir(), error);
   if (!content) {

@@ -328,6 +328,8 @@ void buildGameScene(const GameContent& content) {
   lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
   label("text", &lc->btn_summon->transform(), {}, {160, 60}, "召唤", 36);
 
+  // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
+  lc->tutorial = buildTutorial(ui);
   GameObject* startUi = createUiObject("start_ui", ui);
   startUi->getComponent<RectTransform>()->stretch();
   lc->start_ui = startUi;
@@ -335,9 +337,9 @@ void buildGameScene(const GameContent& content) {
   startGroup->getComponent<RectTransform>()->stretch();
   lc->btn_start = button("btn_start", &startGroup->transform(), {0, -820}, {420, 150}, Color{0.2f, 0.75f, 0.3f});
   label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);
-  GameObject* buyGroup = createUiObject("buy_group", &startUi->transform());
-  buyGroup->getComponent<RectTransform>()->stretch();
-  Transform* bg = &buyGroup->transform();
+  // The buy buttons are children of start_ui itself: a new player's level shows only its first
+  // child, and the tutorial then shows the one button it guides to.
+  Transform* bg = &startUi->transform();
   const Color buyColor{0.95f, 0.75f, 0.2f}, greyColor{0.55f, 0.55f, 0.55f};
   lc->buy_animal = button("buy_animal", bg, {-280, -620}, {380, 150}, buyColor);
   lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {30, 0}, {260, 100}, "0");
@@ -379,7 +381,6 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus = worldChild("gold_level_bonus", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
   lc->gold_level_bonus->loop = true;
 
-  lc->tutorial = buildTutorial(ui);
   buildPopups(ui, uic);
   lc->levelobj = level;
   lc->grid = grid;

@@ -180,11 +180,13 @@ TemplatePtr makeEnemyTemplate(const UnitTemplateData& d, ::animal_type kind, int
     for (int i = 0; i < d.floating_texts; ++i) {
       GameObject* t = child("money" + std::to_string(i), c.root, {0, d.hp_bar_height + 0.4f, 0});
       t->addComponent<RectTransform>();
+      // The text itself is the dark shadow; its first child, drawn over it a little up and left,
+      // carries the same string in gold.
       auto* txt = t->addComponent<Text>();
-      txt->color = Color{1.0f, 0.85f, 0.2f};
-      GameObject* shadow = child("shadow", t);
-      shadow->addComponent<RectTransform>();
-      shadow->addComponent<Text>()->color = Color::black();
+      txt->color = Color{0.25f, 0.12f, 0.0f};
+      GameObject* face = child("face", t);
+      face->addComponent<RectTransform>()->anchoredPosition = {-0.04f, 0.04f};
+      face->addComponent<Text>()->color = Color{1.0f, 0.85f, 0.2f};
       t->setActive(false);
       enemy->txt_moneys.push_back(txt);
     }
