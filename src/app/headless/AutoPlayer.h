@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
