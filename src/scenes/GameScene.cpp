@@ -24,6 +24,7 @@
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
 #include "scenes/GameLayers.h"
+#include "scenes/ServicesScene.h"
 #include "scenes/UnitTemplates.h"
 #include "units/DeletePopup.h"
 #include "units/Deleting.h"
@@ -208,6 +209,7 @@ Tutorial* buildTutorial(Transform* ui) {
 }  // namespace
 
 void buildSplashScene() {
+  buildServices();
   GameObject* canvas = createCanvas("SplashCanvas", {1080, 1920});
   auto* loader = canvas->addComponent<SceneData>();
   GameObject* panel = createUiObject("content", &canvas->transform());
@@ -221,6 +223,7 @@ void buildSplashScene() {
 
 void buildGameScene(const GameContent& content) {
   defineGameLayers();
+  buildServices();
   const StageData& stage = content.stage;
 
   GameObject* cam = GameObject::create("Main Camera");
