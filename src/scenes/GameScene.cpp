@@ -23,6 +23,7 @@
 #include "game/SoundControl.h"
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
+#include "scenes/BattleOnlyUi.h"
 #include "scenes/GameLayers.h"
 #include "scenes/ServicesScene.h"
 #include "scenes/UnitTemplates.h"
@@ -347,13 +348,13 @@ void buildGameScene(const GameContent& content) {
   lc->buy_animal = button("buy_animal", bg, {-280, -620}, {380, 150}, buyColor);
   lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {30, 0}, {260, 100}, "0");
   lc->notbuy_animal = button("notbuy_animal", bg, {-280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶ x4", 40);
+  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶", 40);
   lc->notbuy_animal_hotx4 = badge("notbuy_animal_hotx4", &lc->notbuy_animal->transform(), {150, 60}, "x4", Color{1, 0.3f, 0.2f});
   lc->notbuy_animal_hotx3 = badge("notbuy_animal_hotx3", &lc->notbuy_animal->transform(), {150, 60}, "x3", Color{1, 0.5f, 0.2f});
   lc->buy_human = button("buy_human", bg, {280, -620}, {380, 150}, buyColor);
   lc->txt_human = label("txt_human", &lc->buy_human->transform(), {30, 0}, {260, 100}, "0");
   lc->notbuy_human = button("notbuy_human", bg, {280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x3", 40);
+  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x2", 40);
   lc->buy_animal2 = button("buy_animal2", bg, {-280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
   lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {40, 0}, {240, 90}, "0", 36);
   lc->i_animal4 = badge("i_animal4", &lc->buy_animal2->transform(), {-130, 0}, "4", Color{0.8f, 0.5f, 0.2f});
@@ -377,6 +378,13 @@ void buildGameScene(const GameContent& content) {
   onClick(lc->buy_animal2, [] { LevelControl::instance->BuyAnimal2(); });
   onClick(lc->buy_human2, [] { LevelControl::instance->BuyBow2(); });
   onClick(lc->btn_start, [] { LevelControl::instance->StartBattle(); });
+  onClick(lc->notbuy_animal, [] { LevelControl::instance->BuyAnimalByAds(); });
+  onClick(lc->notbuy_human, [] { LevelControl::instance->BuyBowByAds(); });
+  GameObject* addAlly = button("btn_add_ally", &hud->transform(), {380, -760}, {220, 150}, Color{0.95f, 0.6f, 0.2f});
+  label("text", &addAlly->transform(), {}, {200, 120}, "▶ +1", 44);
+  onClick(addAlly, [] { LevelControl::instance->AddAllyInBattle(); });
+  addAlly->setActive(false);
+  hud->addComponent<BattleOnlyUi>()->target = addAlly;
 
   // Effects of the controller.
   lc->win_par = worldChild("win_par", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();

@@ -190,3 +190,16 @@ TEST_F(GameTest, WholeBattleLost) {
   advance(3);
   EXPECT_FALSE(WinPopup::isWin) << "the lose presentation ran 2.5 s later";
 }
+
+TEST_F(GameTest, RangedAgainstRangedIsDecided) {
+  // Projectiles steer 3 units below the target's health bar: that must be the body at every tier.
+  for (int tier : {0, 6, 14}) {
+    SCOPED_TRACE(tier);
+    PrefData::set_current_team(team({{1, tier, 7}}));
+    PrefData::set_level_unlock(0);  // one ranged enemy
+    startGame();
+    ASSERT_EQ(lc().enemies[0]->animalType, animal_type::human);
+    startFight();
+    EXPECT_TRUE(fightUntilDecided(60));
+  }
+}
