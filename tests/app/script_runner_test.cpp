@@ -6,15 +6,6 @@
 #include "platform/Services.h"
 #include "units/DeletePopup.h"
 
-namespace {
-std::string team(std::initializer_list<std::array<int, 3>> units) {
-  std::string s = R"({"positions":[)";
-  for (const auto& u : units)
-    s += (s.back() == '[' ? "" : ",") + std::string(R"({"type":)") + std::to_string(u[0]) + R"(,"evolution":)" +
-         std::to_string(u[1]) + R"(,"index_pos":)" + std::to_string(u[2]) + "}";
-  return s + "]}";
-}
-}  // namespace
 
 TEST_F(ScriptTest, ErrorLinesNameTheLineAndTheRunGoesOn) {
   startGame();
