@@ -22,9 +22,6 @@ using namespace engine;
 
 namespace scenes {
 
-const char* const kHandBonePath =
-    "Armature.001/hong/bung/nguc/quai xanh phai/bap tay phai/cang tay phai/ban tay phai/ban tay phai_end";
-
 namespace {
 
 constexpr float kColliderCenterY = 0.5f;    // the units' colliders, above their feet at scale 1

@@ -11,7 +11,4 @@ namespace scenes {
 engine::TemplatePtr makeAllyTemplate(const UnitTemplateData& data, ::animal_type kind, int tier);
 engine::TemplatePtr makeEnemyTemplate(const UnitTemplateData& data, ::animal_type kind, int tier);
 
-// The path of the hand bone below a model, where projectiles leave from.
-extern const char* const kHandBonePath;
-
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/GameTypes.h"
 #include "game/UnitStats.h"
+#include "units/Fighter.h"
 
 namespace engine {
 class Animator;
@@ -22,71 +23,43 @@ class Outline;
 class Enemy;
 class ArrowAlly;
 
-class Ally : public engine::Component {
+class Ally : public Fighter<Enemy, ArrowAlly> {
  public:
-  animal_type animalType = animal_type::animal;
-  ::evolution evolution = ::evolution::e1;
-  int32_t hp = 10;
-  int32_t curhp = 0;
-  int32_t damage = 1;
-  float attack_dur = 1;
-  float move_speed = 0;
-  engine::Transform* body = nullptr;
-  engine::Image* hp_fill = nullptr;
-  float throw_speed = 1500;
-  engine::Transform* throw_position = nullptr;
-  std::vector<ArrowAlly*> throw_objects;
-  std::deque<ArrowAlly*> throw_objects_queue;
-  engine::Animator* anim = nullptr;
-  std::string idle, walk, die, victory, fly_up, flying, fly_down;  // clip names; empty = not assigned
-  std::vector<std::string> attacks;
-  std::vector<engine::ParticleSystem*> atk_pars;
-  std::deque<engine::ParticleSystem*> atk_par_queue;
+  std::string fly_up, flying, fly_down;  // `flying` is not played by this component
   engine::ParticleSystem* par_appear = nullptr;
   engine::ParticleSystem* par_special_appear = nullptr;
   platform::Outline* outline = nullptr;
   static Ally* current;  // the ally held by the pointer
-  bool dead = false;
-  bool start_attack = false;
-  bool attacking = false;
-  bool win = false;
   engine::Transform* grid = nullptr;
   engine::Ref<Enemy> enemy_attack_to;
   engine::Ref<Enemy> enemy_move_to;
-  float anim_speed = 1;
-  std::function<void(engine::Transform*)> on_mele_attack_target;
-  std::function<void()> ondead;
-  engine::RoutineHandle ieAttacking;
 
   void SetData(const UnitStats& data, bool is_merge, bool fromBtnBuy);
   void StartAttack();
   void TakeDamage(int32_t dmg, bool byArrow);
   void TakeDamageByArrow(int32_t dmg, engine::Vec3 pos);
   void Dead();
-  void Victory();
   void StartSpecialAppear();
   void EndSpecialAppear();
   void PlayAnimFlyDown();
   void OnMouse();
 
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
   bool wantsPointer() const override { return true; }
   void OnPointerDown(engine::PointerEventData&) override;
   void OnPointerEnter(engine::PointerEventData&) override;
-  void OnCollisionStay(const engine::Collision& c) override;
-  void OnCollisionExit(const engine::Collision& c) override;
 
-  Enemy* getNearestEnemy() const;
+  Enemy* getNearestEnemy() const { return nearestOpponent(); }
+
+ protected:
+  const std::vector<Enemy*>* opponents() const override;
+  const char* opponentTag() const override { return "enemy"; }
+  engine::Ref<Enemy>& attackTarget() override { return enemy_attack_to; }
+  engine::Ref<Enemy>& moveTarget() override { return enemy_move_to; }
+  bool throwsForAllies() const override { return true; }
 
  private:
   engine::Routine StartRoutine();
-  engine::Routine IENearAttack(engine::Ref<Enemy> enemy);
-  engine::Routine IEMeleAttack();
-  void playClip(const std::string& clip);
-  float clipLength(const std::string& clip) const;
-  const std::string& randomAttack() const;
-  void playNextHitEffect();
   void setColliders(bool gridCollider);
 };

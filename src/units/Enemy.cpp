@@ -28,54 +28,12 @@
 
 using namespace engine;
 
-static constexpr const char* kHandBone =
-    "Armature.001/hong/bung/nguc/quai xanh phai/bap tay phai/cang tay phai/ban tay phai/ban tay phai_end";
-
-void Enemy::playClip(const std::string& clip) {
-  if (anim && !clip.empty()) anim->Play(clip);
-}
-
-float Enemy::clipLength(const std::string& clip) const { return anim ? anim->clipLength(clip) : 0.0f; }
-
-const std::string& Enemy::randomAttack() const {
-  static const std::string none;
-  if (attacks.empty()) return none;
-  return attacks[static_cast<size_t>(Random::Range(0, static_cast<int>(attacks.size())))];
-}
-
-void Enemy::playNextHitEffect() {
-  if (atk_par_queue.empty()) return;
-  ParticleSystem* p = atk_par_queue.front();
-  atk_par_queue.pop_front();
-  atk_par_queue.push_back(p);
-  p->Play();
-}
-
-Ally* Enemy::AllyGetAllyNearest() const {
-  if (!LevelControl::instance) return nullptr;
-  return units::Nearest(LevelControl::instance->allies, transform().position());
+const std::vector<Ally*>* Enemy::opponents() const {
+  return LevelControl::instance ? &LevelControl::instance->allies : nullptr;
 }
 
 void Enemy::SetData(const UnitStats& data) {
-  hp = data.hp;
-  damage = data.damage;
-  attack_dur = data.attack_dur;
-  move_speed = data.move_speed;
-  if (hp_fill) {
-    hp_fill->fillAmount = 1;
-    if (Transform* bar = hp_fill->transform().parent()) bar->gameObject()->setActive(true);
-  }
-  throw_speed = 200;
-  stopAllRoutines();
-  dead = start_attack = attacking = win = false;
-  ally_move_to.reset();
-  ally_attack_to.reset();
-  if (anim) {
-    anim->Rebind();
-    playClip(idle);
-  }
-  if (body) body->setEulerAngles({0, 180, 0});
-  for (ArrowEnemy* a : throw_objects) a->Return();
+  resetForSpawn(data, 180);  // enemies face the allies' side
   if (key_drop) {
     key_drop->setActive(false);
     key_drop->transform().setParent(&transform(), false);
@@ -86,123 +44,15 @@ void Enemy::SetData(const UnitStats& data) {
 void Enemy::Start() { startRoutine(StartRoutine()); }
 
 Routine Enemy::StartRoutine() {
-  if (body && body->childCount() > 0) anim = body->getChild(0)->gameObject()->getComponentInChildren<Animator>(true);
-  throw_position = nullptr;
-  if (anim) throw_position = anim->transform().find(kHandBone);
-  if (!throw_position) throw_position = body;
+  findModelParts();
   txt_moneys_queue.assign(txt_moneys.begin(), txt_moneys.end());
-  throw_objects_queue.assign(throw_objects.begin(), throw_objects.end());
-  atk_par_queue.assign(atk_pars.begin(), atk_pars.end());
   co_await next_frame();
   if (anim) anim->speed = anim_speed;
   // Only the first use of a pooled enemy can carry a key: SetData hides it on every spawn.
   if (Random::Range(1, 8) == 1 && key_drop) key_drop->setActive(true);
 }
 
-void Enemy::StartAttack() {
-  dead = false;
-  start_attack = true;
-  curhp = hp;
-  if (animalType == animal_type::human) startRoutine(IEMeleAttack());
-}
-
-void Enemy::Update() {
-  if (!start_attack || attacking || dead || animalType != animal_type::animal) return;
-  Ally* target = AllyGetAllyNearest();
-  ally_move_to = target;
-  if (!target) return;
-  playClip(walk);
-  Vec3 to = target->transform().position();
-  units::FaceTo(body, transform().position(), to);
-  transform().setPosition(Vec3::moveTowards(transform().position(), to, move_speed * static_cast<float>(Time::deltaTime())));
-}
-
-void Enemy::OnCollisionStay(const Collision& c) {
-  if (animalType != animal_type::animal || dead || attacking || !c.gameObject || !c.gameObject->compareTag("ally")) return;
-  Ally* a = c.gameObject->getComponent<Ally>();
-  if (!a) return;
-  attacking = true;
-  ally_attack_to = a;
-  ieAttacking = startRoutine(IEAttack(Ref<Ally>(a)));
-}
-
-void Enemy::OnCollisionExit(const Collision& c) {
-  if (animalType != animal_type::animal || dead || !c.gameObject || !c.gameObject->compareTag("ally")) return;
-  Ally* a = c.gameObject->getComponent<Ally>();
-  if (a && ally_attack_to.raw() == a) {
-    ally_attack_to.reset();
-    attacking = false;
-    stopRoutine(ieAttacking);
-  }
-}
-
-Routine Enemy::IEAttack(Ref<Ally> ally) {
-  const float T = clipLength(randomAttack());
-  for (;;) {
-    double d = attack_dur - T;
-    while (d > 0 && ally && !ally->dead) {
-      d -= Time::deltaTime();
-      co_await next_frame();
-    }
-    if (!ally || ally->dead || dead) {
-      ally_attack_to.reset();
-      attacking = false;
-      co_return;
-    }
-    units::FaceTo(body, transform().position(), ally->transform().position());
-    playClip(randomAttack());
-    ally->TakeDamage(damage, false);
-    co_await wait(T);
-  }
-}
-
-Routine Enemy::IEMeleAttack() {
-  const double delay = 0.14;
-  Ref<Ally> target = AllyGetAllyNearest();
-  for (;;) {
-    double d = attack_dur - delay;
-    bool restart = false;
-    while (d > 0) {
-      if (!target) co_return;
-      if (target->dead) {
-        target = AllyGetAllyNearest();
-        restart = true;
-        break;
-      }
-      d -= Time::deltaTime();
-      units::FaceTo(body, transform().position(), target->transform().position());
-      co_await next_frame();
-    }
-    if (restart) continue;
-    LevelControl* lc = LevelControl::instance;
-    if (dead || !lc || lc->allies.empty()) {
-      attacking = false;
-      co_return;
-    }
-    if (!target) co_return;
-    if (target->dead) {
-      target = AllyGetAllyNearest();
-      continue;
-    }
-    const std::string& clip = randomAttack();
-    playClip(clip);
-    co_await wait(clipLength(clip) / 3.0);
-    lc = LevelControl::instance;
-    if (dead || !lc || lc->allies.empty()) {
-      attacking = false;
-      co_return;
-    }
-    if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->bowing, 1);
-    if (!throw_objects_queue.empty()) {
-      ArrowEnemy* arrow = throw_objects_queue.front();
-      throw_objects_queue.pop_front();
-      throw_objects_queue.push_back(arrow);
-      Vec3 from = throw_position ? throw_position->position() : transform().position();
-      arrow->SetMove(false, from, target.get(), damage, throw_speed);
-    }
-    if (target) units::FaceTo(body, transform().position(), target->transform().position());
-  }
-}
+void Enemy::StartAttack() { beginBattle(); }
 
 int64_t Enemy::HitReward(int32_t dmg) {
   int32_t L = PrefData::level_unlock();
@@ -275,8 +125,7 @@ void Enemy::Dead() {
   dead = true;
   if (!win) playClip(die);
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->die, 1);
-  if (hp_fill)
-    if (Transform* bar = hp_fill->transform().parent()) bar->gameObject()->setActive(false);
+  setBarVisible(false);
   if (body) tween::kill(*body);
   if (key_drop && key_drop->activeInHierarchy()) {
     Transform& k = key_drop->transform();
@@ -325,9 +174,4 @@ void Enemy::OnDisable() {
 
 void Enemy::OnDestroy() {
   if (key_drop && !key_drop->transform().isChildOf(&transform())) destroy(key_drop);
-}
-
-void Enemy::Victory() {
-  win = true;
-  if (!victory.empty()) playClip(victory);
 }
