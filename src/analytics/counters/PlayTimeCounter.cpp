@@ -22,7 +22,7 @@ constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 struct State {
   std::atomic<std::int64_t> totalMillis{0};  // foreground time of this run up to the last stop
   std::atomic<std::int64_t> startMillis{0};  // monotonic start of the current stretch, 0 before Init
-  std::atomic<std::int64_t> clockOffsetMillis{0};
+  std::atomic<std::int64_t> frozenMillis{0};  // tests: a fixed clock reading, 0 when not frozen
   std::mutex locker;  // SendTotalTime
 };
 
@@ -41,7 +41,8 @@ State& S() {
 const bool PlayTimeCounter::Registered = OrvexInitRegistry::AddType<PlayTimeCounter>("PlayTimeCounter");
 
 std::int64_t PlayTimeCounter::NowMillis() {
-  return OrvexTimeUtils::MonotonicMillis() + S().clockOffsetMillis.load(std::memory_order_relaxed);
+  const std::int64_t frozen = S().frozenMillis.load(std::memory_order_relaxed);
+  return frozen ? frozen : OrvexTimeUtils::MonotonicMillis();
 }
 
 std::int64_t PlayTimeCounter::CurrentSessionTimeSec() { return S().totalMillis.load() / 1000; }
@@ -82,13 +83,13 @@ void PlayTimeCounter::SendTotalTime() {
   if (difference >= MinReportedSeconds) DWHLog::Log().SessionLog(difference, TotalTimeKey);
 }
 
-void PlayTimeCounter::AdvanceClockForTests(std::chrono::milliseconds delta) { S().clockOffsetMillis += delta.count(); }
+void PlayTimeCounter::FreezeClockForTests(std::chrono::milliseconds reading) { S().frozenMillis.store(reading.count()); }
 
 void PlayTimeCounter::ResetForTests() {
   State& s = S();
   s.totalMillis.store(0);
   s.startMillis.store(0);
-  s.clockOffsetMillis.store(0);
+  s.frozenMillis.store(0);
 }
 
 }  // namespace orvex

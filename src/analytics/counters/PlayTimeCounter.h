@@ -40,8 +40,8 @@ class PlayTimeCounter final : public IOrvexInit {
 
   static const bool Registered;
 
-  // Tests: moves the counter's monotonic clock forward (reset puts it back).
-  static void AdvanceClockForTests(std::chrono::milliseconds delta);
+  // Tests: the counter's monotonic clock reads `reading` (must be above 0) until the reset.
+  static void FreezeClockForTests(std::chrono::milliseconds reading);
   static void ResetForTests();
 
  private:
