@@ -31,6 +31,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
   s.probeUrls = env("PLONKO_PROBE_URLS");
   s.mediationKey = env("PLONKO_MEDIATION_KEY");
   s.clock = env("PLONKO_CLOCK");
+  s.font = env("PLONKO_FONT");
   if (std::string a = env("PLONKO_ADS"); !a.empty()) s.ads = a;
   if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
     uint64_t v;
@@ -42,7 +43,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       {"--data-dir", &s.dataDir},     {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
       {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
       {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
-      {"--screenshot", &s.screenshot}};
+      {"--screenshot", &s.screenshot}, {"--font", &s.font}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -70,12 +71,12 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       if (!value(v)) return s;
       if (!parseU64(v, n) || n > 100000) { error = "--autoplay needs a level count: " + v; return s; }
       s.autoplay = static_cast<int>(n);
-    } else if (a == "--seconds") {
+    } else if (a == "--seconds" || a == "--screenshot-after") {
       if (!value(v)) return s;
       char* end = nullptr;
       double d = std::strtod(v.c_str(), &end);
-      if (!end || *end || d < 0) { error = "--seconds needs a duration: " + v; return s; }
-      s.seconds = d;
+      if (v.empty() || !end || *end || !(d >= 0) || d > 1e7) { error = a + " needs a duration: " + v; return s; }
+      (a == "--seconds" ? s.seconds : s.screenshotAfter) = d;
     } else {
       error = "unknown option: " + a;
       return s;
@@ -92,6 +93,8 @@ std::string AppSettings::usage() {
   --autoplay N             let the bot play N levels, headless
   --seconds S              headless run length when there is no script or bot (default 0)
   --screenshot FILE        write a PNG of the last frame
+  --screenshot-after S     in the window: close it after S seconds of real time (and write the shot)
+  --font FILE              font for every text (default: fontconfig's CJK sans)  [PLONKO_FONT]
   --data-dir DIR           data folder (settings store, recorded service calls)   [PLONKO_DATA_DIR]
   --warehouse-url URL      analytics warehouse base address                       [PLONKO_WAREHOUSE_URL]
   --ab-url URL             A/B configuration service base address                 [PLONKO_AB_URL]

@@ -21,6 +21,8 @@ struct AppSettings {
   std::string script;         // --script FILE|-
   int autoplay = 0;           // --autoplay N
   std::string screenshot;     // --screenshot FILE
+  double screenshotAfter = 0; // --screenshot-after S: the window closes after S seconds (then the shot)
+  std::string font;           // --font FILE, PLONKO_FONT: the font of every text
   double seconds = 0;         // --seconds S: headless run length without a script
   bool help = false;
 

@@ -13,6 +13,8 @@ namespace app {
 int runDesktop(engine::Engine& engine, const AppSettings& settings);
 // Runs the script, the bot, or `seconds` of game time. Returns the process exit status.
 int runHeadless(engine::Engine& engine, const AppSettings& settings);
+// Applies the presentation settings (the font) for the window and for screenshots.
+void applyPresentationSettings(const AppSettings& settings);
 // Renders the current frame (software renderer, no window needed) to a PNG. False on failure.
 bool writeScreenshot(engine::Engine& engine, const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/Services.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScene.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   }
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
   if (settings.seed) engine::Random::seed(*settings.seed);
+  app::applyPresentationSettings(settings);
 
   auto content = GameContent::load(GameContent::defaultDir(), error);
   if (!content) {
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
+  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says.
+  platform::JsonLinesRecorder::setFolder(folder);
+  platform::AdNetwork::install(
+      std::make_shared<platform::LocalAdNetwork>(platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete)));
 
   // Service addresses from the settings; a bad one is refused with a line and left unset.
   if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))

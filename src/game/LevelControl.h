@@ -106,6 +106,10 @@ class LevelControl : public engine::Component {
   void BuyAnimalGem(int index);
   void BuyBowGem(int index);
   void SpawnMultipleAlly(animal_type type, ::evolution e, int count);
+  void BuyAnimalByAds();
+  void BuyBowByAds();
+  // One extra tier-1 animal that joins the running battle, for a rewarded video.
+  void AddAllyInBattle();
 
   // Battle.
   void StartBattle();

@@ -1,4 +1,5 @@
 // LevelControl: the start of a battle and the presentation of its end.
+#include "ads/AdsAdapter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/GridSelection.h"
@@ -46,6 +47,8 @@ void LevelControl::StartBattle() {
     tween::move(*camera, kBattleCameraPosition, 1.0);
     tween::rotate(*camera, kBattleCameraEuler, 1.0);
   }
+  std::string n = std::to_string(PrefData::level_unlock() + 1);
+  AdsAdapter::LogAFAndFB("level_start_" + n, n, n);
 }
 
 // With three keys held the lucky box comes first; otherwise wait `otherwise` seconds.

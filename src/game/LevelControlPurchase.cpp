@@ -1,6 +1,7 @@
 // LevelControl: buying units for coins and gems.
 #include <algorithm>
 
+#include "ads/AdsAdapter.h"
 #include "analytics/messages/OrvexXJox.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -155,4 +156,59 @@ void LevelControl::SpawnMultipleAlly(animal_type type, ::evolution e, int count)
       return;
     }
   }
+}
+
+void LevelControl::BuyAnimalByAds() {
+  if (!AdsAdapter::instance) {
+    toast("观看失败, 重试!", false);
+    return;
+  }
+  Ref<LevelControl> self(this);
+  AdsAdapter::instance->ShowRewardedVideo(
+      [self] {
+        LevelControl* lc = self.get();
+        if (!lc) return;
+        auto shown = [](GameObject* o) { return o && o->activeSelf(); };
+        int count = shown(lc->notbuy_animal_hotx4) ? 4 : shown(lc->notbuy_animal_hotx3) ? 3 : 2;
+        lc->SpawnMultipleAlly(animal_type::animal, ::evolution::e1, count);
+      },
+      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_animal);
+}
+
+void LevelControl::BuyBowByAds() {
+  if (!AdsAdapter::instance) {
+    toast("观看失败, 重试!", false);
+    return;
+  }
+  Ref<LevelControl> self(this);
+  AdsAdapter::instance->ShowRewardedVideo(
+      [self] {
+        if (LevelControl* lc = self.get()) lc->SpawnMultipleAlly(animal_type::human, ::evolution::e1, 2);
+      },
+      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_human);
+}
+
+void LevelControl::AddAllyInBattle() {
+  if (!AdsAdapter::instance) {
+    toast("观看失败, 重试!", false);
+    return;
+  }
+  Ref<LevelControl> self(this);
+  AdsAdapter::instance->ShowRewardedVideo(
+      [self] {
+        LevelControl* lc = self.get();
+        if (!lc || !lc->grid) return;
+        // Cells of fallen units stay taken; the free cells are counted when the video completes.
+        std::vector<Transform*> free;
+        for (Transform* cell : lc->grid->grids) {
+          auto on = [cell](const std::vector<Ally*>& list) {
+            return std::any_of(list.begin(), list.end(), [cell](Ally* a) { return a->grid == cell; });
+          };
+          if (!on(lc->allies) && !on(lc->allies_dead)) free.push_back(cell);
+        }
+        if (free.empty()) return;  // nothing to place
+        if (free.size() == 1) lc->deactiveIfAllPositionFilled();
+        lc->SpawnAlly(randomCell(free), ::evolution::e1, animal_type::animal, true, true);
+      },
+      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_animal);
 }

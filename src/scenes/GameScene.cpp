@@ -23,7 +23,9 @@
 #include "game/SoundControl.h"
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
+#include "scenes/BattleOnlyUi.h"
 #include "scenes/GameLayers.h"
+#include "scenes/ServicesScene.h"
 #include "scenes/UnitTemplates.h"
 #include "units/DeletePopup.h"
 #include "units/Deleting.h"
@@ -208,6 +210,7 @@ Tutorial* buildTutorial(Transform* ui) {
 }  // namespace
 
 void buildSplashScene() {
+  buildServices();
   GameObject* canvas = createCanvas("SplashCanvas", {1080, 1920});
   auto* loader = canvas->addComponent<SceneData>();
   GameObject* panel = createUiObject("content", &canvas->transform());
@@ -221,6 +224,7 @@ void buildSplashScene() {
 
 void buildGameScene(const GameContent& content) {
   defineGameLayers();
+  buildServices();
   const StageData& stage = content.stage;
 
   GameObject* cam = GameObject::create("Main Camera");
@@ -328,6 +332,8 @@ void buildGameScene(const GameContent& content) {
   lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
   label("text", &lc->btn_summon->transform(), {}, {160, 60}, "召唤", 36);
 
+  // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
+  lc->tutorial = buildTutorial(ui);
   GameObject* startUi = createUiObject("start_ui", ui);
   startUi->getComponent<RectTransform>()->stretch();
   lc->start_ui = startUi;
@@ -335,20 +341,20 @@ void buildGameScene(const GameContent& content) {
   startGroup->getComponent<RectTransform>()->stretch();
   lc->btn_start = button("btn_start", &startGroup->transform(), {0, -820}, {420, 150}, Color{0.2f, 0.75f, 0.3f});
   label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);
-  GameObject* buyGroup = createUiObject("buy_group", &startUi->transform());
-  buyGroup->getComponent<RectTransform>()->stretch();
-  Transform* bg = &buyGroup->transform();
+  // The buy buttons are children of start_ui itself: a new player's level shows only its first
+  // child, and the tutorial then shows the one button it guides to.
+  Transform* bg = &startUi->transform();
   const Color buyColor{0.95f, 0.75f, 0.2f}, greyColor{0.55f, 0.55f, 0.55f};
   lc->buy_animal = button("buy_animal", bg, {-280, -620}, {380, 150}, buyColor);
   lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {30, 0}, {260, 100}, "0");
   lc->notbuy_animal = button("notbuy_animal", bg, {-280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶ x4", 40);
+  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶", 40);
   lc->notbuy_animal_hotx4 = badge("notbuy_animal_hotx4", &lc->notbuy_animal->transform(), {150, 60}, "x4", Color{1, 0.3f, 0.2f});
   lc->notbuy_animal_hotx3 = badge("notbuy_animal_hotx3", &lc->notbuy_animal->transform(), {150, 60}, "x3", Color{1, 0.5f, 0.2f});
   lc->buy_human = button("buy_human", bg, {280, -620}, {380, 150}, buyColor);
   lc->txt_human = label("txt_human", &lc->buy_human->transform(), {30, 0}, {260, 100}, "0");
   lc->notbuy_human = button("notbuy_human", bg, {280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x3", 40);
+  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x2", 40);
   lc->buy_animal2 = button("buy_animal2", bg, {-280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
   lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {40, 0}, {240, 90}, "0", 36);
   lc->i_animal4 = badge("i_animal4", &lc->buy_animal2->transform(), {-130, 0}, "4", Color{0.8f, 0.5f, 0.2f});
@@ -372,6 +378,13 @@ void buildGameScene(const GameContent& content) {
   onClick(lc->buy_animal2, [] { LevelControl::instance->BuyAnimal2(); });
   onClick(lc->buy_human2, [] { LevelControl::instance->BuyBow2(); });
   onClick(lc->btn_start, [] { LevelControl::instance->StartBattle(); });
+  onClick(lc->notbuy_animal, [] { LevelControl::instance->BuyAnimalByAds(); });
+  onClick(lc->notbuy_human, [] { LevelControl::instance->BuyBowByAds(); });
+  GameObject* addAlly = button("btn_add_ally", &hud->transform(), {380, -760}, {220, 150}, Color{0.95f, 0.6f, 0.2f});
+  label("text", &addAlly->transform(), {}, {200, 120}, "▶ +1", 44);
+  onClick(addAlly, [] { LevelControl::instance->AddAllyInBattle(); });
+  addAlly->setActive(false);
+  hud->addComponent<BattleOnlyUi>()->target = addAlly;
 
   // Effects of the controller.
   lc->win_par = worldChild("win_par", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
@@ -379,7 +392,6 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus = worldChild("gold_level_bonus", nullptr, {0, 2, 0})->addComponent<ParticleSystem>();
   lc->gold_level_bonus->loop = true;
 
-  lc->tutorial = buildTutorial(ui);
   buildPopups(ui, uic);
   lc->levelobj = level;
   lc->grid = grid;

@@ -1,5 +1,6 @@
 #include "scenes/UnitTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -25,6 +26,9 @@ const char* const kHandBonePath =
     "Armature.001/hong/bung/nguc/quai xanh phai/bap tay phai/cang tay phai/ban tay phai/ban tay phai_end";
 
 namespace {
+
+constexpr float kColliderCenterY = 0.5f;    // the units' colliders, above their feet at scale 1
+constexpr float kProjectileAimDrop = 3.0f;  // a projectile steers to this far below its target's bar
 
 GameObject* child(const std::string& name, GameObject* parent, Vec3 localPos = {}) {
   GameObject* o = GameObject::create(name, &parent->transform());
@@ -88,10 +92,10 @@ Common buildCommon(const UnitTemplateData& d, ::animal_type kind, int tier, bool
 
   auto* gridCollider = root->addComponent<SphereCollider>();
   gridCollider->radius = d.grid_collider_radius;
-  gridCollider->center = {0, 0.5f, 0};
+  gridCollider->center = {0, kColliderCenterY, 0};
   auto* battleCollider = root->addComponent<SphereCollider>();
   battleCollider->radius = d.battle_collider_radius;
-  battleCollider->center = {0, 0.5f, 0};
+  battleCollider->center = {0, kColliderCenterY, 0};
   battleCollider->setEnabled(false);
   auto* body = root->addComponent<Rigidbody>();
   body->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
@@ -100,7 +104,10 @@ Common buildCommon(const UnitTemplateData& d, ::animal_type kind, int tier, bool
   buildModel(bodyObj, d, kind, tier, ally ? d.ally_color : d.enemy_color);
   if (ally) bodyObj->addComponent<platform::Outline>()->setEnabled(false);
 
-  GameObject* bar = child("hp_bar", root, {0, d.hp_bar_height, 0});
+  // Projectiles aim 3 world units below the health bar; the bar stands high enough above the battle
+  // collider's centre that this aim point is the body's centre at every tier's scale.
+  const float barHeight = std::max(d.hp_bar_height, kProjectileAimDrop / scale + kColliderCenterY);
+  GameObject* bar = child("hp_bar", root, {0, barHeight, 0});
   bar->addComponent<RectTransform>()->sizeDelta = {1.2f, 0.15f};
   auto* back = bar->addComponent<Image>();
   back->color = Color{0, 0, 0, 0.6f};
@@ -178,13 +185,15 @@ TemplatePtr makeEnemyTemplate(const UnitTemplateData& d, ::animal_type kind, int
     wireCommon(enemy, c, d, kind, tier);
     enemy->throw_objects = buildProjectiles<ArrowEnemy>(c.root, d, false);
     for (int i = 0; i < d.floating_texts; ++i) {
-      GameObject* t = child("money" + std::to_string(i), c.root, {0, d.hp_bar_height + 0.4f, 0});
+      GameObject* t = child("money" + std::to_string(i), c.root, {0, c.hp_fill->transform().parent()->localPosition().y + 0.4f, 0});
       t->addComponent<RectTransform>();
+      // The text itself is the dark shadow; its first child, drawn over it a little up and left,
+      // carries the same string in gold.
       auto* txt = t->addComponent<Text>();
-      txt->color = Color{1.0f, 0.85f, 0.2f};
-      GameObject* shadow = child("shadow", t);
-      shadow->addComponent<RectTransform>();
-      shadow->addComponent<Text>()->color = Color::black();
+      txt->color = Color{0.25f, 0.12f, 0.0f};
+      GameObject* face = child("face", t);
+      face->addComponent<RectTransform>()->anchoredPosition = {-0.04f, 0.04f};
+      face->addComponent<Text>()->color = Color{1.0f, 0.85f, 0.2f};
       t->setActive(false);
       enemy->txt_moneys.push_back(txt);
     }

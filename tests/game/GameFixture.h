@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "analytics/messages/OrvexXJox.h"
 #include "engine/core/Engine.h"
@@ -26,6 +28,18 @@
 #include "game/GridSelection.h"
 #include "platform/Haptics.h"
 #include "platform/LocalHaptics.h"
+
+// The saved-team text of units given as {type, evolution, cell}, in the order given.
+inline std::string team(std::initializer_list<std::tuple<int, int, int>> units) {
+  std::string s = R"({"positions":[)";
+  bool first = true;
+  for (auto [type, evo, cell] : units) {
+    s += std::string(first ? "" : ",") + R"({"type":)" + std::to_string(type) + R"(,"evolution":)" + std::to_string(evo) +
+         R"(,"index_pos":)" + std::to_string(cell) + "}";
+    first = false;
+  }
+  return s + "]}";
+}
 
 class GameTest : public ::testing::Test {
  protected:

@@ -14,18 +14,6 @@
 
 using namespace engine;
 
-namespace {
-std::string team(std::initializer_list<std::tuple<int, int, int>> units) {
-  std::string s = R"({"positions":[)";
-  bool first = true;
-  for (auto [type, evo, cell] : units) {
-    if (!first) s += ",";
-    first = false;
-    s += R"({"type":)" + std::to_string(type) + R"(,"evolution":)" + std::to_string(evo) + R"(,"index_pos":)" + std::to_string(cell) + "}";
-  }
-  return s + "]}";
-}
-}  // namespace
 
 TEST_F(GameTest, NearestEnemyTieKeepsTheEarlierRegistered) {
   startGame();
@@ -189,4 +177,17 @@ TEST_F(GameTest, WholeBattleLost) {
   EXPECT_GT(lc().end_enemy_hp, 0);
   advance(3);
   EXPECT_FALSE(WinPopup::isWin) << "the lose presentation ran 2.5 s later";
+}
+
+TEST_F(GameTest, RangedAgainstRangedIsDecided) {
+  // Projectiles steer 3 units below the target's health bar: that must be the body at every tier.
+  for (int tier : {0, 6, 14}) {
+    SCOPED_TRACE(tier);
+    PrefData::set_current_team(team({{1, tier, 7}}));
+    PrefData::set_level_unlock(0);  // one ranged enemy
+    startGame();
+    ASSERT_EQ(lc().enemies[0]->animalType, animal_type::human);
+    startFight();
+    EXPECT_TRUE(fightUntilDecided(60));
+  }
 }

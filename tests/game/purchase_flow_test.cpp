@@ -7,18 +7,6 @@
 
 using namespace engine;
 
-namespace {
-std::string team(std::initializer_list<std::tuple<int, int, int>> units) {
-  std::string s = R"({"positions":[)";
-  bool first = true;
-  for (auto [type, evo, cell] : units) {
-    s += std::string(first ? "" : ",") + R"({"type":)" + std::to_string(type) + R"(,"evolution":)" + std::to_string(evo) +
-         R"(,"index_pos":)" + std::to_string(cell) + "}";
-    first = false;
-  }
-  return s + "]}";
-}
-}  // namespace
 
 TEST_F(GameTest, UnitPriceFollowsTiersCountsAndLevels) {
   startGame();

@@ -1,17 +1,26 @@
+// The desktop runner and the screenshot entry point of the automation.
 #include "app/Runner.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FontLocator.h"
+#include "app/desktop/Screenshot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
+void applyPresentationSettings(const AppSettings& settings) { FontLocator::setOverride(settings.font); }
+
 int runDesktop(engine::Engine& engine, const AppSettings& settings) {
-  engine::Log::warning("The desktop window is not built yet; running headless");
-  return runHeadless(engine, settings);
+  applyPresentationSettings(settings);
+  DesktopWindow window(engine);
+  std::string error;
+  if (!window.open(error)) {
+    engine::Log::error("The game window does not open (" + error + "); run with --headless where there is no display");
+    return 1;
+  }
+  return window.run(settings.screenshotAfter);
 }
 
-bool writeScreenshot(engine::Engine&, const std::string& path) {
-  engine::Log::error("Screenshots are not available yet: " + path);
-  return false;
-}
+bool writeScreenshot(engine::Engine& engine, const std::string& path) { return Screenshot::save(engine, path); }
 
 }  // namespace app

@@ -1,10 +1,36 @@
+#include <fstream>
+#include <iostream>
+
 #include "app/Runner.h"
+#include "app/headless/AutoPlayer.h"
+#include "app/headless/ScriptRunner.h"
 #include "engine/core/Engine.h"
 
 namespace app {
 
+// A script runs first (from a file, or standard input for "-"); then the bot plays its levels.
+// With neither, `seconds` of game time run. Error lines of the script do not change the status.
 int runHeadless(engine::Engine& engine, const AppSettings& settings) {
-  engine.advance(settings.seconds);
+  if (!settings.script.empty()) {
+    ScriptRunner runner(engine, std::cout);
+    if (settings.script == "-") {
+      runner.run(std::cin);
+    } else {
+      std::ifstream in(settings.script);
+      if (!in) {
+        std::cerr << "plonko-gurbit: cannot read the script " << settings.script << '\n';
+        return 1;
+      }
+      runner.run(in);
+    }
+    if (runner.quitRequested()) return 0;
+  }
+  if (settings.autoplay > 0) {
+    AutoPlayer bot(engine, std::cout);
+    bot.run(settings.autoplay);
+  } else if (settings.script.empty()) {
+    engine.advance(settings.seconds);
+  }
   return 0;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// The game in a window: a resizable portrait window (9:16, 540x960 unless the display is
+// smaller), the frame loop on real time, mouse and touch as the pointer, the window's close as the
+// application's quit, focus changes as focus events, minimising as pause. Sounds play through the
+// mixer while the window is open.
+#include <SDL.h>
+
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/desktop/AudioMixer.h"
+#include "app/desktop/PointerMap.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class DesktopWindow {
+ public:
+  static constexpr double kMaxFrameTime = 0.1;  // seconds; a stall does not jump the game ahead
+
+  explicit DesktopWindow(engine::Engine& engine);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Creates the window and its renderer (accelerated, else software). False with a reason.
+  bool open(std::string& error);
+  // Runs frames until the window is closed, the game quits, or `stopAfter` seconds of real time
+  // have passed (when above 0). Returns the exit status.
+  int run(double stopAfter);
+
+ private:
+  void handle(const SDL_Event& e);
+  void syncSize();
+
+  engine::Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoInit_ = false;
+  bool vsync_ = false;
+  bool minimised_ = false;
+  bool closed_ = false;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  PointerMap map_;
+  AudioMixer mixer_;
+};
+
+}  // namespace app

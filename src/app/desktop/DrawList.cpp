@@ -1,0 +1,89 @@
+#include "app/desktop/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/TextCache.h"
+
+namespace app {
+
+void DrawList::extend(size_t before) {
+  size_t after = geometry_.vertexCount();
+  if (after == before) return;
+  if (!sealed_ && !ops_.empty() && !ops_.back().isText && ops_.back().end == before)
+    ops_.back().end = after;
+  else
+    ops_.push_back({false, before, after});
+  sealed_ = false;
+}
+
+void DrawList::triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color) {
+  size_t n = geometry_.vertexCount();
+  geometry_.triangle(a, b, c, color);
+  extend(n);
+}
+
+void DrawList::polygon(const SDL_FPoint* points, int count, SDL_Color color) {
+  size_t n = geometry_.vertexCount();
+  geometry_.polygon(points, count, color);
+  extend(n);
+}
+
+void DrawList::rect(float x, float y, float w, float h, SDL_Color color) {
+  size_t n = geometry_.vertexCount();
+  geometry_.rect(x, y, w, h, color);
+  extend(n);
+}
+
+void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, float from, float sweep) {
+  size_t n = geometry_.vertexCount();
+  geometry_.ellipse(x, y, w, h, color, from, sweep);
+  extend(n);
+}
+
+void DrawList::text(TextOp op) {
+  if (op.text.empty() || op.color.a == 0 || !(op.pixels >= 2.0f)) return;
+  texts_.push_back(std::move(op));
+  ops_.push_back({true, texts_.size() - 1, texts_.size()});
+  sealed_ = false;
+}
+
+void DrawList::clear() {
+  geometry_.clear();
+  texts_.clear();
+  ops_.clear();
+  sealed_ = false;
+}
+
+void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const {
+  const auto& v = geometry_.vertices();
+  for (size_t i = begin; i < end && i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.isText) {
+      out.flush(renderer);
+      drawText(renderer, texts, texts_[op.begin]);
+    } else {
+      out.append(v.data() + op.begin, op.end - op.begin);
+    }
+  }
+}
+
+void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& op) const {
+  int px = std::clamp(static_cast<int>(std::lround(op.pixels)), TextCache::kMinPixels, TextCache::kMaxPixels);
+  // The texture is drawn at whole pixels and scaled to the exact size, so animations stay smooth.
+  float k = op.pixels / static_cast<float>(px);
+  int align = op.align == engine::Text::Align::Left ? 0 : op.align == engine::Text::Align::Right ? 2 : 1;
+  int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
+  const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align);
+  if (!e) return;
+  float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
+  float x = op.rect.x + (op.rect.w - w) / 2;
+  if (op.align == engine::Text::Align::Left) x = op.rect.x;
+  if (op.align == engine::Text::Align::Right) x = op.rect.x + op.rect.w - w;
+  SDL_FRect dst{x, op.rect.y + (op.rect.h - h) / 2, w, h};
+  SDL_SetTextureColorMod(e->texture, op.color.r, op.color.g, op.color.b);
+  SDL_SetTextureAlphaMod(e->texture, op.color.a);
+  SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);
+}
+
+}  // namespace app

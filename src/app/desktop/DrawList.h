@@ -1,0 +1,61 @@
+#pragma once
+// A recorded sequence of flat-coloured geometry and texts in screen pixels, played back in order
+// or in ranges (the scene plays its depth-sorted items' ranges). Consecutive geometry, also of
+// different ranges, goes to the renderer in one SDL_RenderGeometry call.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/GeometryBatch.h"
+#include "engine/ui/Graphic.h"
+
+namespace app {
+
+class TextCache;
+
+struct TextOp {
+  std::string text;
+  float pixels = 0;  // font height in screen pixels
+  bool bold = false;
+  SDL_FRect rect{};  // laid out inside, centred vertically
+  engine::Text::Align align = engine::Text::Align::Center;
+  SDL_Color color{255, 255, 255, 255};
+  bool wrap = true;  // break lines wider than the rectangle
+};
+
+class DrawList {
+ public:
+  void triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color);
+  void polygon(const SDL_FPoint* points, int count, SDL_Color color);
+  void rect(float x, float y, float w, float h, SDL_Color color);
+  void ellipse(float x, float y, float w, float h, SDL_Color color, float from = 0, float sweep = 360);
+  void text(TextOp op);
+
+  size_t size() const { return ops_.size(); }
+  // Starts a range: what is recorded next is not merged into the ops before. Returns its start.
+  size_t mark() {
+    sealed_ = true;
+    return ops_.size();
+  }
+  void clear();
+
+  // Plays ops [begin, end) into the pending geometry of `out`; texts flush it first.
+  void play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const;
+  void playAll(SDL_Renderer* renderer, TextCache& texts, GeometryBatch& out) const { play(renderer, texts, 0, size(), out); }
+
+ private:
+  struct Op {
+    bool isText;
+    size_t begin, end;  // vertex range, or the index of the text op
+  };
+  void extend(size_t before);
+  void drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& op) const;
+
+  GeometryBatch geometry_;
+  std::vector<TextOp> texts_;
+  std::vector<Op> ops_;
+  bool sealed_ = false;
+};
+
+}  // namespace app

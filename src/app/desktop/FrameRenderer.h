@@ -1,0 +1,34 @@
+#pragma once
+// One frame of the game into an SDL renderer: the camera's background, the 3-D stage, then the
+// screen UI on top. The same code draws the window and the screenshots, so what a test sees in a
+// screenshot is what a player sees.
+#include <SDL.h>
+
+#include "app/desktop/GeometryBatch.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/TextCache.h"
+#include "app/desktop/UiRenderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(SDL_Renderer* renderer);
+  // Draws the engine's current scene over the whole output (the engine's screen size is expected
+  // to match it). Does not present.
+  void draw(engine::Engine& engine);
+  size_t lastItemCount() const { return scene_.itemCount(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  GeometryBatch batch_;
+};
+
+}  // namespace app

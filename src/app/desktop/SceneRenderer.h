@@ -1,0 +1,56 @@
+#pragma once
+// The 3-D stage through the game camera: shapes (ground and maps, grid cells, unit models posed by
+// their animators with outline and tier badge, projectiles, keys), line renderers, playing particle
+// systems as short bursts of sparks, and UI placed in the world (health bars, floating texts),
+// turned to face the camera. Every thing is one item with a depth; items are drawn far to near
+// (painter's order) after the ground and the flat things lying on it. Faces are clipped to the
+// near plane and to a guard band around the screen, so nothing behind the camera is drawn.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/desktop/CameraView.h"
+#include "app/desktop/DrawList.h"
+
+namespace engine {
+class ShapeRenderer;
+class LineRenderer;
+class ParticleSystem;
+class RectTransform;
+}  // namespace engine
+
+namespace app {
+
+struct SceneContents;
+class TextCache;
+
+class SceneRenderer {
+ public:
+  void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out);
+  size_t itemCount() const { return items_.size(); }
+
+ private:
+  enum Pass { kGround = 0, kOnGround = 1, kStanding = 2 };
+  struct Item {
+    float depth;
+    int pass;
+    uint32_t order;
+    size_t begin, end;  // op range in list_
+  };
+
+  void addShape(const engine::ShapeRenderer& shape);
+  void addLine(const engine::LineRenderer& line);
+  void addParticles(const engine::ParticleSystem& particles);
+  void addWorldUi(const engine::RectTransform& root);
+  void addBadge(engine::Vec3 world, float worldSize, SDL_Color back, const std::string& label, float depth);
+  // A world polygon, clipped and projected into list_.
+  void face(const engine::Vec3* world, int count, SDL_Color color);
+  void push(size_t begin, float depth, int pass);
+
+  CameraView view_;
+  DrawList list_;
+  std::vector<Item> items_;
+};
+
+}  // namespace app

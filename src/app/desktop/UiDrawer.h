@@ -1,0 +1,39 @@
+#pragma once
+// Draws a tree of UI objects from their components alone: every active object's Image (colour,
+// fill type and amount, a round sprite as an ellipse) and Text (string, size, colour, alignment,
+// bold), children after their parent in sibling order. Layout follows the engine's rules
+// (anchors, pivots, size deltas, local scales about the pivot), so popups and their scale
+// animations need no drawing code of their own. The same walk serves the screen canvases and
+// UI placed in the world (health bars, floating texts), through a linear map to pixels.
+#include "app/desktop/DrawList.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace app {
+
+// Root units (y up) to screen pixels (y down): x' = ox + x * kx, y' = oy - y * ky.
+struct ScreenMap {
+  float ox = 0, oy = 0, kx = 1, ky = 1;
+  SDL_FRect toScreen(const engine::Rect& r) const { return {ox + r.x * kx, oy - (r.y + r.h) * ky, r.w * kx, r.h * ky}; }
+};
+
+class UiDrawer {
+ public:
+  // `rect` is the object's rectangle in its layout space, `space` maps that space to root units.
+  // With ownScale false the object's own local scale is left out (it is already in the map).
+  // Rotations about Z (degrees, counter-clockwise) turn images about their pivot; they add up down
+  // the tree, while the layout of children stays unrotated.
+  static void drawTree(const engine::GameObject* obj, const engine::Rect& rect, const engine::UiSpace& space,
+                       const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0);
+  // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
+  // "hand" a pointer aimed at the upper left; anything else fills the rectangle.
+  static void drawImage(const engine::Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out);
+  static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
+};
+
+}  // namespace app

@@ -1,0 +1,201 @@
+#include "app/headless/PointerDriver.h"
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/WorldPointer.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GridSelection.h"
+#include "game/LevelBonus.h"
+#include "game/LevelControl.h"
+#include "meta/UIController.h"
+#include "units/Ally.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace app {
+namespace {
+
+std::vector<std::string> split(const std::string& path) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+    out.push_back(path.substr(start, slash - start));
+  out.push_back(path.substr(start));
+  return out;
+}
+
+// The object's name is the last part; each earlier part names an ancestor, nearest last.
+bool matches(const GameObject* o, const std::vector<std::string>& parts) {
+  if (o->name() != parts.back()) return false;
+  const engine::Transform* t = o->transform().parent();
+  for (size_t i = parts.size() - 1; i-- > 0;) {
+    while (t && t->gameObject()->name() != parts[i]) t = t->parent();
+    if (!t) return false;
+    t = t->parent();
+  }
+  return true;
+}
+
+// The component that takes a press on `hit`, as the UI dispatcher chooses it.
+GameObject* pointerTarget(GameObject* hit) {
+  for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+    for (auto& c : t->gameObject()->components())
+      if (c->wantsPointer() && c->isActiveAndEnabled()) return t->gameObject();
+  return nullptr;
+}
+
+std::optional<Vec2> toScreen(Vec3 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return std::nullopt;
+  Vec3 s = cam->WorldToScreenPoint(world);
+  if (s.z <= 0) return std::nullopt;
+  return Vec2{s.x, s.y};
+}
+
+Vec2 center(const GameObject* o) {
+  engine::Rect r = o->getComponent<engine::RectTransform>()->screenRect();
+  return r.center();
+}
+
+bool onScreen(Vec2 p) {
+  engine::Engine& e = engine::Engine::instance();
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(e.screenWidth()) && p.y <= static_cast<float>(e.screenHeight());
+}
+
+}  // namespace
+
+GameObject* PointerDriver::findButton(const std::string& nameOrPath, std::string& error) {
+  const std::vector<std::string> parts = split(nameOrPath);
+  std::vector<GameObject*> activeHits;
+  int inactive = 0;
+  engine::Engine::instance().forEachObject([&](GameObject* o) {
+    if (o->destroyPending() || !o->getComponent<engine::Button>() || !matches(o, parts)) return;
+    if (o->activeInHierarchy()) activeHits.push_back(o);
+    else inactive++;
+  });
+  if (activeHits.size() == 1) return activeHits.front();
+  if (activeHits.empty())
+    error = inactive > 0 ? "button '" + nameOrPath + "' is not active" : "no button named '" + nameOrPath + "'";
+  else
+    error = std::to_string(activeHits.size()) + " active buttons match '" + nameOrPath +
+            "'; name one by a path such as Parent/" + parts.back();
+  return nullptr;
+}
+
+std::optional<Vec2> PointerDriver::unitPoint(const Ally& ally) {
+  // Aim a little above the feet first (the body), then higher and lower.
+  for (float h : {0.5f, 0.8f, 0.3f, 1.2f, 0.1f}) {
+    std::optional<Vec2> p = toScreen(ally.transform().position() + Vec3{0, h, 0});
+    if (!p) return std::nullopt;
+    GameObject* hit = engine::WorldPointer::objectUnder(*p);
+    if (hit && hit->getComponentInParent<Ally>() == &ally) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> PointerDriver::cellPoint(int cell) {
+  LevelControl* lc = LevelControl::instance;
+  if (!lc || !lc->grid || cell < 0 || static_cast<size_t>(cell) >= lc->grid->grids.size()) return std::nullopt;
+  return toScreen(lc->grid->grids[static_cast<size_t>(cell)]->position());
+}
+
+void PointerDriver::frames(int n) { engine_.runFrames(n); }
+
+void PointerDriver::down(Vec2 p) {
+  engine_.input().queueDown(p);
+  frames(1);
+}
+void PointerDriver::move(Vec2 p) {
+  engine_.input().queueMove(p);
+  frames(1);
+}
+void PointerDriver::up() {
+  engine_.input().queueUp();
+  frames(1);
+}
+
+void PointerDriver::glide(Vec2 from, Vec2 to) {
+  for (int i = 1; i <= kMoveSteps; ++i) {
+    float t = static_cast<float>(i) / kMoveSteps;
+    move(Vec2{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+}
+
+std::string PointerDriver::tap(const std::string& nameOrPath) {
+  std::string error;
+  GameObject* button = findButton(nameOrPath, error);
+  if (!button) return error;
+  if (!button->getComponent<engine::RectTransform>()) return "'" + nameOrPath + "' is not a UI button";
+  Vec2 c = center(button);
+  if (!onScreen(c)) return "button '" + nameOrPath + "' is off the screen";
+  // A tap lands on whatever is on top: a popup or overlay above the button takes it instead.
+  std::vector<GameObject*> hits = engine_.eventSystem().raycastAll(c);
+  GameObject* target = hits.empty() ? nullptr : pointerTarget(hits.front());
+  if (target != button)
+    return "button '" + nameOrPath + "' is covered by '" + (hits.empty() ? std::string("nothing") : hits.front()->name()) + "'";
+  engine_.input().queueDown(c);
+  frames(1);
+  engine_.input().queueUp(c);
+  frames(kSettleFrames);
+  return {};
+}
+
+std::string PointerDriver::drag(int from, int to) {
+  LevelControl* lc = LevelControl::instance;
+  if (!lc || !lc->grid) return "no grid in this scene";
+  std::optional<Vec2> target = to >= 0 ? cellPoint(to) : std::nullopt;
+  if (to >= 0 && !target) return "cell " + std::to_string(to) + " is not on the screen";
+  Ally* unit = nullptr;
+  for (Ally* a : lc->allies)
+    if (!a->dead && lc->grid->indexOf(a->grid) == from) unit = a;
+  if (!unit) return "no unit on cell " + std::to_string(from);
+  std::optional<Vec2> start = unitPoint(*unit);
+  if (!start) return "the unit on cell " + std::to_string(from) + " cannot be reached by the pointer";
+
+  down(*start);
+  frames(kSettleFrames);
+  std::string error;
+  if (!target) {
+    // The delete zone shows once a unit is being dragged: start moving, then head for it.
+    Vec2 nudge{start->x, start->y - 20};
+    move(nudge);
+    GameObject* zone = UIController::instace ? UIController::instace->btn_delete : nullptr;
+    if (zone && zone->activeInHierarchy() && zone->getComponent<engine::RectTransform>()) {
+      glide(nudge, center(zone));
+    } else {
+      error = "no delete zone is shown; the unit is dropped back";
+      move(*start);
+    }
+  } else {
+    glide(*start, *target);
+  }
+  frames(kSettleFrames);
+  up();
+  frames(kSettleFrames);
+  return error;
+}
+
+std::string PointerDriver::sweep() {
+  LevelControl* lc = LevelControl::instance;
+  if (!LevelBonus::instance || !lc) return "no bonus layout is running";
+  std::vector<Vec2> points;
+  for (Ally* a : lc->allies)
+    if (std::optional<Vec2> p = unitPoint(*a)) points.push_back(*p);
+  if (points.empty()) return "the bonus layout has no unit the pointer can reach";
+  down(points.front());
+  for (size_t i = 1; i < points.size(); ++i) glide(points[i - 1], points[i]);
+  frames(kSettleFrames);
+  up();
+  frames(kSettleFrames);
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// Plays gestures through the player's pointer path: raw screen-pixel events queued on the engine's
+// input and applied by the frame loop, so buttons, units, the grid and the delete zone react as
+// they do to a finger. Each gesture runs the frames it needs (kSettleFrames between its steps).
+// Main thread only.
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+class Ally;
+
+namespace app {
+
+class PointerDriver {
+ public:
+  static constexpr int kSettleFrames = 2;  // frames after a press, a stop and a release
+  static constexpr int kMoveSteps = 6;     // moves of one frame each between two points
+
+  explicit PointerDriver(engine::Engine& engine) : engine_(engine) {}
+
+  // The gestures return an empty string when done, otherwise why nothing (or not all) was done.
+  // A press and release on the middle of the one active button named `nameOrPath`. A path
+  // "WinPopup/btn_next" asks for a button below an object named WinPopup (any depth).
+  std::string tap(const std::string& nameOrPath);
+  // Press on the unit standing on cell `from`, move over the grid to cell `to` (or to the delete
+  // zone for `to` < 0) and release.
+  std::string drag(int from, int to);
+  // Press on the first unit of the running bonus layout, pass over each in order, release.
+  std::string sweep();
+
+  // Raw pointer events, one frame each.
+  void down(engine::Vec2 p);
+  void move(engine::Vec2 p);
+  void up();
+
+  // The active button matching a name or path; null with `error` set when none or several match.
+  static engine::GameObject* findButton(const std::string& nameOrPath, std::string& error);
+  // A screen point whose ray hits the unit's own collider; none when no such point is found.
+  static std::optional<engine::Vec2> unitPoint(const Ally& ally);
+  static std::optional<engine::Vec2> cellPoint(int cell);
+
+ private:
+  void frames(int n);
+  void glide(engine::Vec2 from, engine::Vec2 to);
+  engine::Engine& engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/headless/ScriptRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "app/Runner.h"
+#include "app/headless/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/WallClock.h"
+#include "platform/Services.h"
+
+namespace app {
+
+int ScriptRunner::run(std::istream& in) {
+  int errors = 0;
+  int n = 0;
+  for (std::string line; !quit_ && std::getline(in, line);)
+    if (!runLine(line, ++n)) errors++;
+  out_.flush();
+  return errors;
+}
+
+bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
+  ParsedLine parsed = parseScriptLine(line);
+  std::string error = parsed.error;
+  if (parsed.command) error = execute(*parsed.command);
+  if (error.empty()) return true;
+  out_ << "ERROR line " << lineNumber << ": " << error << '\n';
+  return false;
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& c) {
+  using Op = ScriptCommand::Op;
+  switch (c.op) {
+    case Op::Wait: engine_.advance(c.seconds); return {};
+    case Op::Frames: engine_.runFrames(c.count); return {};
+    case Op::Realtime: realtime(c.seconds); return {};
+    case Op::Tap: {
+      std::string e = pointer_.tap(c.text);
+      return e.empty() ? e : "tap " + c.text + ": " + e;
+    }
+    case Op::Drag: {
+      std::string e = pointer_.drag(c.from, c.to);
+      return e.empty() ? e : "drag: " + e;
+    }
+    case Op::PointerDown: pointer_.down(c.point); return {};
+    case Op::PointerMove: pointer_.move(c.point); return {};
+    case Op::PointerUp: pointer_.up(); return {};
+    case Op::Sweep: {
+      std::string e = pointer_.sweep();
+      return e.empty() ? e : "sweep: " + e;
+    }
+    case Op::Ads: {
+      auto* local = dynamic_cast<platform::LocalAdNetwork*>(&platform::AdNetwork::current());
+      if (!local) return "ads: the installed ad network has no outcome policy";
+      local->setPolicy(*platform::parseAdPolicy(c.text));
+      return {};
+    }
+    case Op::Clock:
+      return engine::WallClock::applyCommand(c.text) ? std::string() : "clock: cannot read '" + c.text + "'";
+    case Op::Focus: engine_.setFocus(c.on); return {};
+    case Op::Pause: engine_.setPause(c.on); return {};
+    case Op::Quit:
+      engine_.quit();
+      quit_ = true;
+      return {};
+    case Op::Dump: out_ << stateLine(engine_) << '\n'; return {};
+    case Op::Screenshot:
+      return writeScreenshot(engine_, c.text) ? std::string() : "screenshot: cannot write '" + c.text + "'";
+  }
+  return "unhandled command";
+}
+
+// Frames paced to the wall clock: each frame advances by the real time since the previous one
+// (at most 0.1 s, so a stall does not become one huge step), about 60 frames a second.
+void ScriptRunner::realtime(double seconds) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration<double>(engine_.fixedStep());
+  const auto start = clock::now();
+  auto last = start;
+  while (std::chrono::duration<double>(clock::now() - start).count() < seconds) {
+    std::this_thread::sleep_until(last + std::chrono::duration_cast<clock::duration>(frame));
+    auto now = clock::now();
+    double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+    last = now;
+    engine_.step(dt);
+  }
+}
+
+}  // namespace app

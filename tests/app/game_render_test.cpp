@@ -1,0 +1,139 @@
+// The first level of a new player and the battle view, rendered with no display: the picture must
+// hold the level title, the grid, the starting unit, the guided buy button, and in the battle view
+// the units on both sides with their health bars.
+#include "RenderFixture.h"
+#include "app/desktop/GeometryBatch.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/GridSelection.h"
+#include "game/Level.h"
+#include "game/PrefData.h"
+#include "game/GameFixture.h"
+#include "units/Tutorial.h"
+
+using namespace engine;
+using rendertest::Picture;
+
+namespace {
+
+class GameRenderTest : public GameTest {
+ protected:
+  GameRenderTest() { rendertest::useDummyVideo(); }
+
+  Vec2 project(Vec3 world) const {
+    Vec3 p = Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+  Color ground() const {
+    int shown = lc().levelobj->shownMap();
+    return content_->stage.maps[static_cast<size_t>(std::max(shown, 0))].ground;
+  }
+  LevelControl& lc() const { return *LevelControl::instance; }
+  // A colour as it is seen under the tutorial's dimming overlay, while that is shown.
+  Color seen(Color c) const {
+    GameObject* fade = lc().tutorial ? lc().tutorial->fade_button : nullptr;
+    if (!fade || !fade->activeInHierarchy()) return c;
+    Color f = fade->getComponent<Image>()->color;
+    return Color::lerpUnclamped(c, {f.r, f.g, f.b, 1}, f.a);
+  }
+  // The ally standing on `cell`, if any.
+  bool cellTaken(Transform* cell) const {
+    for (Ally* a : lc().allies)
+      if (Vec3::distance(a->transform().position(), cell->position()) < 0.5f) return true;
+    return false;
+  }
+};
+
+TEST_F(GameRenderTest, FirstLevelShowsTitleGridStartingUnitAndGuidedBuyButton) {
+  startGame();
+  advance(0.5);  // the tutorial shows its guided button 0.3 s after the load
+  ASSERT_FALSE(lc().allies.empty()) << "a new player starts with a unit";
+  // The first level guides the player to the ranged buy button.
+  GameObject* guided = lc().buy_human;
+  ASSERT_NE(guided, nullptr);
+  ASSERT_TRUE(guided->activeInHierarchy());
+  Picture pic = rendertest::render(*engine_);
+  ASSERT_TRUE(pic.valid());
+  ASSERT_EQ(pic.width(), 540);
+  ASSERT_EQ(pic.height(), 960);
+
+  // The title: the level label's box holds glyph pixels of its colour, and only while it has a text.
+  Rect title = lc().txt_level->gameObject()->getComponent<RectTransform>()->screenRect();
+  ASSERT_FALSE(lc().txt_level->text.empty());
+  SDL_Color glyph = app::toSdl(seen(lc().txt_level->color));
+  auto white = [&](SDL_Color c) { return rendertest::near(c, glyph, 25); };
+  double withText = pic.share(title, white);
+  EXPECT_GT(withText, 0.02) << "title text \"" << lc().txt_level->text << "\" not drawn";
+  std::string saved = lc().txt_level->text;
+  lc().txt_level->text.clear();
+  EXPECT_LT(rendertest::render(*engine_).share(title, white), withText / 4);
+  lc().txt_level->text = saved;
+
+  // The grid: the centre of every free cell shows the cell's translucent white over the ground.
+  Color g = ground();
+  Color cellOverGround = seen(Color::lerpUnclamped(g, Color::white(), 0.35f));
+  int freeCells = 0, drawnCells = 0;
+  for (Transform* cell : lc().grid->grids) {
+    if (cellTaken(cell)) continue;
+    ++freeCells;
+    drawnCells += rendertest::looksLike(pic.at(project(cell->position())), cellOverGround, 0.97f, 1.03f, 8) ? 1 : 0;
+  }
+  EXPECT_GE(freeCells, 10);
+  EXPECT_EQ(drawnCells, freeCells);
+  EXPECT_TRUE(rendertest::looksLike(pic.at(project({0, 0, -12})), seen(g), 0.97f, 1.03f, 8)) << "ground in front of the grid";
+
+  // The starting unit: its colour inside its silhouette, beside the tier badge.
+  Ally* first = lc().allies[0];
+  const UnitTemplateData& tpl = first->animalType == ::animal_type::human ? content_->templates.human : content_->templates.animal;
+  Vec3 at = first->transform().position();
+  int hits = 0;
+  for (Vec3 d : {Vec3{-0.3f, 0.1f, 0}, Vec3{0.3f, 0.1f, 0}, Vec3{0, 0.9f, 0}, Vec3{-0.3f, 0.9f, 0.3f}})
+    hits += rendertest::looksLike(pic.at(project(at + d)), seen(tpl.ally_color)) ? 1 : 0;
+  EXPECT_GE(hits, 3) << "starting unit not seen at its projected position";
+
+  // The guided buy button, drawn above the overlay: its region is mostly its own colour (the rest
+  // is its price text).
+  Rect buy = guided->getComponent<RectTransform>()->screenRect();
+  Color buyColor = guided->getComponent<Image>()->color;
+  EXPECT_GT(pic.share(buy, [&](SDL_Color c) { return rendertest::looksLike(c, buyColor, 0.97f, 1.03f, 6); }, 4), 0.6);
+}
+
+TEST_F(GameRenderTest, BattleViewShowsBothSidesFromAbove) {
+  int biggest = static_cast<int>(content_->levels.biggestLevel());
+  PrefData::set_level_unlock(biggest);
+  startGame();
+  advance(0.5);
+  lc().StartBattle();
+  advance(1.1);  // the camera's move to the battle view takes 1 s
+  ASSERT_TRUE(approx(Camera::main()->transform().position(), {0, 16.76f, -11.09f}, 0.01f)) << "the battle has started";
+  Picture pic = rendertest::render(*engine_);
+  ASSERT_TRUE(pic.valid());
+
+  auto shown = [&](const std::vector<Vec3>& at, Color c) {
+    int n = 0;
+    for (Vec3 p : at) n += rendertest::looksLike(pic.at(project(p)), c) ? 1 : 0;
+    return n;
+  };
+  // Units seen from above show their tops: sample just off the badge.
+  std::vector<Vec3> enemyPoints, allyPoints;
+  Color enemyColor = content_->templates.animal.enemy_color;
+  for (Enemy* e : lc().enemies)
+    if (e->animalType == ::animal_type::animal) enemyPoints.push_back(e->transform().position() + Vec3{0.35f, 0.95f, 0.35f});
+  for (Ally* a : lc().allies)
+    if (a->animalType == ::animal_type::animal) allyPoints.push_back(a->transform().position() + Vec3{0.35f, 0.95f, 0.35f});
+  ASSERT_FALSE(enemyPoints.empty());
+  ASSERT_FALSE(allyPoints.empty());
+  EXPECT_GE(shown(enemyPoints, enemyColor), static_cast<int>(enemyPoints.size() * 3 / 4));
+  EXPECT_GE(shown(allyPoints, content_->templates.animal.ally_color), static_cast<int>(allyPoints.size() * 3 / 4));
+
+  // Every enemy's health bar floats over it, full and red.
+  int bars = 0;
+  for (Enemy* e : lc().enemies) {
+    Vec3 bar = e->hp_fill->transform().position();
+    bars += rendertest::looksLike(pic.at(project(bar)), e->hp_fill->color, 0.97f, 1.03f, 10) ? 1 : 0;
+  }
+  EXPECT_GE(bars, static_cast<int>(lc().enemies.size() * 3 / 4));
+}
+
+}  // namespace

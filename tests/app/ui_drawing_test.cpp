@@ -1,0 +1,195 @@
+// Generic UI drawing: images, fills, texts, scales and sorting orders come from the components
+// alone, on screen canvases and in the world.
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "app/Runner.h"
+#include "engine/TempDir.h"
+#include "app/desktop/DrawList.h"
+#include "app/desktop/TextCache.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
+
+using namespace engine;
+using rendertest::Picture;
+
+namespace {
+
+const SDL_Color kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+class UiDrawingTest : public ::testing::Test {
+ protected:
+  UiDrawingTest() {
+    rendertest::useDummyVideo();
+    Log::setConsole(false);
+    Engine::Config c;
+    c.rethrowErrors = true;
+    engine_ = std::make_unique<Engine>(c);  // 540 x 960
+  }
+  ~UiDrawingTest() override {
+    engine_.reset();
+    Log::setConsole(true);
+  }
+  // A canvas authored at 1080 x 1920: one canvas unit is half a screen pixel.
+  GameObject* canvas(int order = 0) { return createCanvas("Canvas", {1080, 1920}, order); }
+  Image* image(Transform* parent, Vec2 pos, Vec2 size, Color color) {
+    GameObject* o = createUiObject("img", parent, pos, size);
+    auto* img = o->addComponent<Image>();
+    img->color = color;
+    return img;
+  }
+  Picture shot() { return rendertest::render(*engine_); }
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(UiDrawingTest, ImageFillsAndScalesFollowTheComponents) {
+  // Each case: a 400 x 200 red image at the centre, (200 x 100 px on screen: x 170..370, y 430..530).
+  struct Case {
+    const char* what;
+    std::function<void(Image*)> setup;
+    Vec2 red, notRed;  // a pixel inside the drawn part, one outside it
+  };
+  const Case cases[] = {
+      {"simple", [](Image*) {}, {175, 435}, {165, 480}},
+      {"horizontal fill from the left", [](Image* i) { i->type = Image::Type::Filled; i->fillAmount = 0.5f; }, {260, 480}, {280, 480}},
+      {"vertical fill from the bottom",
+       [](Image* i) { i->type = Image::Type::Filled; i->fillMethod = Image::FillMethod::Vertical; i->fillAmount = 0.25f; },
+       {270, 525}, {270, 500}},
+      {"radial fill clockwise from the top",
+       [](Image* i) { i->type = Image::Type::Filled; i->fillMethod = Image::FillMethod::Radial360; i->fillAmount = 0.25f; },
+       {300, 460}, {240, 460}},
+      {"scale about the pivot (a popup opening)", [](Image* i) { i->transform().setLocalScale({0.5f, 0.5f, 1}); }, {225, 460}, {215, 480}},
+      {"parent's scale shrinks the child",
+       [](Image* i) { i->transform().parent()->setLocalScale({0.5f, 0.5f, 1}); }, {225, 460}, {215, 480}},
+      {"turned a quarter about its pivot (an arrow)", [](Image* i) { i->transform().setLocalEulerAngles({0, 0, 90}); },
+       {270, 395}, {175, 435}},
+      {"inactive object", [](Image* i) { i->gameObject()->setActive(false); }, {-1, -1}, {270, 480}},
+      {"disabled image", [](Image* i) { i->setEnabled(false); }, {-1, -1}, {270, 480}},
+      {"transparent colour", [](Image* i) { i->color.a = 0; }, {-1, -1}, {270, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* cv = canvas();
+    GameObject* panel = createUiObject("panel", &cv->transform(), {0, 0}, {1080, 1920});
+    Image* img = image(&panel->transform(), {0, 0}, {400, 200}, {1, 0, 0});
+    c.setup(img);
+    Picture pic = shot();
+    ASSERT_TRUE(pic.valid());
+    if (c.red.x >= 0) {
+      EXPECT_TRUE(rendertest::near(pic.at(c.red), kRed)) << "inside";
+    }
+    EXPECT_FALSE(rendertest::near(pic.at(c.notRed), kRed)) << "outside";
+    destroyImmediate(cv);
+  }
+}
+
+TEST_F(UiDrawingTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+  GameObject* top = canvas(5);
+  image(&top->transform(), {0, 0}, {400, 400}, {0, 0, 1});
+  GameObject* below = canvas(0);
+  image(&below->transform(), {0, 0}, {600, 600}, {1, 0, 0});
+  Picture pic = shot();
+  EXPECT_TRUE(rendertest::near(pic.at(270, 480), kBlue));
+  EXPECT_TRUE(rendertest::near(pic.at(270 - 120, 480), kRed));
+}
+
+TEST_F(UiDrawingTest, TextIsDrawnInItsColourAndAlignment) {
+  GameObject* cv = canvas();
+  image(&cv->transform(), {0, 0}, {1000, 200}, {0, 0, 0});
+  struct Case {
+    Text::Align align;
+    float x0, x1;  // screen columns where the glyphs must fall
+  };
+  for (Case c : {Case{Text::Align::Left, 20, 140}, Case{Text::Align::Center, 200, 340}, Case{Text::Align::Right, 400, 520}}) {
+    GameObject* o = createUiObject("label", &cv->transform(), {0, 0}, {1000, 200});
+    auto* t = o->addComponent<Text>();
+    t->text = "关卡 12";  // Chinese and Latin from the one font
+    t->fontSize = 80;
+    t->color = {0, 1, 0};
+    t->alignment = c.align;
+    Picture pic = shot();
+    auto green = [](SDL_Color p) { return p.g > 150 && p.r < 80 && p.b < 80; };
+    EXPECT_GT(pic.share({c.x0, 430, c.x1 - c.x0, 100}, green), 0.05) << static_cast<int>(c.align);
+    EXPECT_EQ(pic.share({0, 380, 540, 40}, green), 0.0) << "nothing above the box";
+    destroyImmediate(o);
+  }
+}
+
+TEST_F(UiDrawingTest, WorldSpaceUiFacesTheCameraAtItsProjectedPlace) {
+  GameObject* cam = GameObject::create("cam");
+  cam->setTag("MainCamera");
+  auto* camera = cam->addComponent<Camera>();
+  camera->backgroundColor = Color::black();
+  GameObject* unit = GameObject::create("unit");
+  unit->transform().setPosition({2, 1, 10});
+  GameObject* bar = GameObject::create("hp_bar", &unit->transform());
+  bar->transform().setLocalPosition({0, 1, 0});
+  bar->addComponent<RectTransform>()->sizeDelta = {2, 0.5f};
+  bar->addComponent<Image>()->color = {0, 0, 1};
+  GameObject* fill = GameObject::create("fill", &bar->transform());
+  fill->addComponent<RectTransform>()->stretch();
+  auto* img = fill->addComponent<Image>();
+  img->color = {1, 0, 0};
+  img->type = Image::Type::Filled;
+  img->fillAmount = 0.5f;
+
+  Picture pic = shot();
+  Vec3 c = camera->WorldToScreenPoint({2, 2, 10});
+  float ppu = 960 / (2 * std::tan(30 * kDeg2Rad)) / 10;  // pixels per world unit at distance 10
+  EXPECT_TRUE(rendertest::near(pic.at(static_cast<int>(c.x - 0.5f * ppu), static_cast<int>(c.y)), kRed)) << "filled half";
+  EXPECT_TRUE(rendertest::near(pic.at(static_cast<int>(c.x + 0.5f * ppu), static_cast<int>(c.y)), kBlue)) << "empty half";
+  EXPECT_FALSE(rendertest::near(pic.at(static_cast<int>(c.x), static_cast<int>(c.y - 0.4f * ppu)), kBlue)) << "0.25 tall";
+  // Behind the camera nothing is drawn.
+  unit->transform().setPosition({0, 0, -10});
+  Picture behind = shot();
+  EXPECT_EQ(behind.share({0, 0, 540, 960}, [](SDL_Color p) { return p.r > 0 || p.b > 0; }), 0.0);
+}
+
+TEST_F(UiDrawingTest, ScreenshotCommandWritesAPngOfTheScreenSize) {
+  image(&canvas()->transform(), {0, 0}, {400, 200}, {1, 0, 0});
+  engine_->setScreenSize(360, 640);
+  testing_support::TempDir dir;
+  std::string path = (dir / "shot.png").string();
+  ASSERT_TRUE(app::writeScreenshot(*engine_, path));
+  app::SurfacePtr back(IMG_Load(path.c_str()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 360);
+  EXPECT_EQ(back->h, 640);
+  rendertest::Picture pic{std::move(back)};
+  EXPECT_TRUE(rendertest::near(pic.at(180, 320), kRed)) << "the canvas scaled to the smaller screen";
+  LogCapture log;
+  EXPECT_FALSE(app::writeScreenshot(*engine_, (dir / "missing" / "shot.png").string()));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "missing"));
+}
+
+TEST(DrawListTest, RangesStayApartSoDepthSortedItemsDrawInTheirOwnOrder) {
+  rendertest::useDummyVideo();
+  app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+  ASSERT_NE(r, nullptr);
+  {
+    app::TextCache texts(r);
+    app::DrawList list;
+    size_t a = list.mark();
+    list.rect(0, 0, 20, 10, kRed);
+    size_t b = list.mark();
+    list.rect(0, 0, 20, 10, kBlue);
+    size_t end = list.size();
+    app::GeometryBatch out;
+    list.play(r, texts, b, end, out);  // the later range first ...
+    list.play(r, texts, a, b, out);    // ... then the earlier one on top
+    out.flush(r);
+    SDL_RenderFlush(r);
+    rendertest::Picture pic{std::move(s)};
+    EXPECT_TRUE(rendertest::near(pic.at(10, 5), kRed));
+    s = std::move(pic.surface);
+  }
+  SDL_DestroyRenderer(r);
+}
+
+}  // namespace
