@@ -19,6 +19,7 @@
 //    an abandoned attempt is not counted as a failure.
 //  - A preference-store wait that times out off the main thread (ThreadException) repeats the same
 //    call on the main thread; a refused message (DwhMessageException) is a warning and is dropped.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -97,7 +98,7 @@ class DWHLog final : public ILog {
     void CheckInstance();
 
    private:
-    ILog* log_ = nullptr;
+    std::atomic<ILog*> log_{nullptr};  // a counter reports from pool workers and the main thread at once
   };
 
   // Observers and test support.

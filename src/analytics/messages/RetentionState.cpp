@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "analytics/counters/OrvexCounters.h"
+
 namespace orvex {
 
 namespace {
@@ -16,6 +18,10 @@ State& S() {
   static State* state = new State;
   return *state;
 }
+
+// The retention counter sets these values; this reference keeps it (and the other counters) in a
+// program linked from the static library.
+[[gnu::used]] const void* const kKeepCounters = &OrvexCounters::Linked;
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #pragma once
 // The real SDK on the real frame loop (this test's thread is the main thread) with a development
 // service on a loopback port as its warehouse. The wall clock is fixed at a known local time so
-// that dates in messages are known; time still flows from there.
+// that dates in messages are known; time still flows from there. The device has already run today
+// (first and latest run at today's local midnight), so the retention counter sends no message of its
+// own; once started, the SDK's messages carry retention day 0 and install day "2026-03-05".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../core/OrvexFixture.h"
+#include "analytics/core/DateTime.h"
+#include "analytics/core/OrvexJson.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "analytics/messages/DWHLog.h"
@@ -56,6 +60,7 @@ class MessageTest : public OrvexTest {
  protected:
   MessageTest() {
     engine::WallClock::setLocalNow(kNow);
+    seenOn(2026, 3, 5);
     orvex::OrvexEndpoints::Reset();
     server.start();
   }
@@ -92,6 +97,16 @@ class MessageTest : public OrvexTest {
   // Every record, or those of one path.
   std::vector<devserver::RecordedRequest> recordsOn(const std::string& path) const {
     return path.empty() ? server.records() : server.records(path);
+  }
+
+  // The device's first run was at local midnight of the given day, its latest run today.
+  static void seenOn(int year, int month, int day) {
+    using orvex::DateTime;
+    const auto midnight = [](int y, int m, int d) {
+      return orvex::OrvexJson::Encode(DateTime::FromCivil(y, m, d, 0, 0, 0, 0, DateTime::Kind::Local));
+    };
+    engine::PlayerPrefs::SetString("Orvex_SDK_FIRST_DATE", midnight(year, month, day));
+    engine::PlayerPrefs::SetString("Orvex_SDK_LATEST_DATE", midnight(2026, 3, 5));
   }
 
   static std::string Stored(const std::string& key) { return engine::PlayerPrefs::GetString("Orvex_SDK_" + key); }

@@ -41,7 +41,7 @@ TEST_F(DeliveryTest, EachKindIsPostedToItsPathAsItsWrapper) {
   server.setAbAnswer(R"({"runningABTesting":"exp-3","configs":[{"name":"config1","value":5,"abTesting":true},)"
                      R"({"name":"config3","value":1,"abTesting":false},{"name":"config2","value":"b","AbTesting":true}]})");
   OrvexEndpoints::SetAbUrl(server.baseUrl());
-  RetentionState::Set(2, DateTime::FromCivil(2026, 3, 3, 0, 0, 0, 0, DateTime::Kind::Local));
+  seenOn(2026, 3, 3);  // first run two days ago
   useWarehouse();
   startSdk();
   ILog& log = DWHLog::Log();
