@@ -158,57 +158,47 @@ void LevelControl::SpawnMultipleAlly(animal_type type, ::evolution e, int count)
   }
 }
 
-void LevelControl::BuyAnimalByAds() {
+// A rewarded video for `where`; on completion `reward` runs with the live controller, on failure (or
+// with no ad facade) the failure toast shows.
+static void watchVideo(LevelControl* lc, AdsAdapter::where where, std::function<void(LevelControl&)> reward) {
   if (!AdsAdapter::instance) {
     toast("观看失败, 重试!", false);
     return;
   }
-  Ref<LevelControl> self(this);
+  Ref<LevelControl> self(lc);
   AdsAdapter::instance->ShowRewardedVideo(
-      [self] {
-        LevelControl* lc = self.get();
-        if (!lc) return;
-        auto shown = [](GameObject* o) { return o && o->activeSelf(); };
-        int count = shown(lc->notbuy_animal_hotx4) ? 4 : shown(lc->notbuy_animal_hotx3) ? 3 : 2;
-        lc->SpawnMultipleAlly(animal_type::animal, ::evolution::e1, count);
+      [self, reward] {
+        if (LevelControl* live = self.get()) reward(*live);
       },
-      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_animal);
+      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), where);
+}
+
+void LevelControl::BuyAnimalByAds() {
+  watchVideo(this, AdsAdapter::where::rw_buy_animal, [](LevelControl& lc) {
+    auto shown = [](GameObject* o) { return o && o->activeSelf(); };
+    int count = shown(lc.notbuy_animal_hotx4) ? 4 : shown(lc.notbuy_animal_hotx3) ? 3 : 2;
+    lc.SpawnMultipleAlly(animal_type::animal, ::evolution::e1, count);
+  });
 }
 
 void LevelControl::BuyBowByAds() {
-  if (!AdsAdapter::instance) {
-    toast("观看失败, 重试!", false);
-    return;
-  }
-  Ref<LevelControl> self(this);
-  AdsAdapter::instance->ShowRewardedVideo(
-      [self] {
-        if (LevelControl* lc = self.get()) lc->SpawnMultipleAlly(animal_type::human, ::evolution::e1, 2);
-      },
-      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_human);
+  watchVideo(this, AdsAdapter::where::rw_buy_human,
+             [](LevelControl& lc) { lc.SpawnMultipleAlly(animal_type::human, ::evolution::e1, 2); });
 }
 
 void LevelControl::AddAllyInBattle() {
-  if (!AdsAdapter::instance) {
-    toast("观看失败, 重试!", false);
-    return;
-  }
-  Ref<LevelControl> self(this);
-  AdsAdapter::instance->ShowRewardedVideo(
-      [self] {
-        LevelControl* lc = self.get();
-        if (!lc || !lc->grid) return;
-        // Cells of fallen units stay taken; the free cells are counted when the video completes.
-        std::vector<Transform*> free;
-        for (Transform* cell : lc->grid->grids) {
-          auto on = [cell](const std::vector<Ally*>& list) {
-            return std::any_of(list.begin(), list.end(), [cell](Ally* a) { return a->grid == cell; });
-          };
-          if (!on(lc->allies) && !on(lc->allies_dead)) free.push_back(cell);
-        }
-        if (free.empty()) return;  // nothing to place
-        if (free.size() == 1) lc->deactiveIfAllPositionFilled();
-        lc->SpawnAlly(randomCell(free), ::evolution::e1, animal_type::animal, true, true);
-      },
-      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), AdsAdapter::where::rw_buy_animal);
+  watchVideo(this, AdsAdapter::where::rw_buy_animal, [](LevelControl& lc) {
+    if (!lc.grid) return;
+    // Cells of fallen units stay taken; the free cells are counted when the video completes.
+    std::vector<Transform*> free;
+    for (Transform* cell : lc.grid->grids) {
+      auto on = [cell](const std::vector<Ally*>& list) {
+        return std::any_of(list.begin(), list.end(), [cell](Ally* a) { return a->grid == cell; });
+      };
+      if (!on(lc.allies) && !on(lc.allies_dead)) free.push_back(cell);
+    }
+    if (free.empty()) return;  // nothing to place
+    if (free.size() == 1) lc.deactiveIfAllPositionFilled();
+    lc.SpawnAlly(randomCell(free), ::evolution::e1, animal_type::animal, true, true);
+  });
 }
