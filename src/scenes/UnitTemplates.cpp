@@ -183,13 +183,15 @@ TemplatePtr makeEnemyTemplate(const UnitTemplateData& d, ::animal_type kind, int
     enemy->throw_objects = buildProjectiles<ArrowEnemy>(c.root, d, false);
     for (int i = 0; i < d.floating_texts; ++i) {
       GameObject* t = child("money" + std::to_string(i), c.root, {0, c.hp_fill->transform().parent()->localPosition().y + 0.4f, 0});
-      t->addComponent<RectTransform>();
+      t->addComponent<RectTransform>()->sizeDelta = {320, 90};  // room for "$999K" on one line
       // The text itself is the dark shadow; its first child, drawn over it a little up and left,
       // carries the same string in gold.
       auto* txt = t->addComponent<Text>();
       txt->color = Color{0.25f, 0.12f, 0.0f};
       GameObject* face = child("face", t);
-      face->addComponent<RectTransform>()->anchoredPosition = {-0.04f, 0.04f};
+      auto* faceRect = face->addComponent<RectTransform>();
+      faceRect->sizeDelta = {320, 90};
+      faceRect->anchoredPosition = {-3, 3};
       face->addComponent<Text>()->color = Color{1.0f, 0.85f, 0.2f};
       t->setActive(false);
       enemy->txt_moneys.push_back(txt);
