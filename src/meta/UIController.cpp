@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/PrefData.h"
 #include "meta/LuckyBoxPopup.h"
+#include "meta/PanelGem.h"
 #include "meta/PanelMoney.h"
 
 UIController* UIController::instace = nullptr;
@@ -19,6 +20,7 @@ void UIController::ReloadLevel() {
   for (engine::Transform* s : key_slots) s->gameObject()->setActive(true);
   AddKeyUI();
   if (panelMoney) panelMoney->CountCoin(PrefData::long_coin());
+  if (panelGem) panelGem->CountCoin(PrefData::gem());
 }
 
 engine::Transform* UIController::GetKey() {
