@@ -1,0 +1,139 @@
+#include "analytics/messages/OrvexEndpoints.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+
+struct Settings {
+  std::mutex mutex;
+  bool loaded = false;
+  std::string warehouse;
+  std::string ab;
+  OrvexEndpoints::ProbeUrls probes;
+};
+
+Settings& settings() {
+  static Settings s;
+  return s;
+}
+
+// Reads the environment once; an unusable value is reported and ignored. Caller holds the lock.
+void loadLocked(Settings& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  auto env = [](const char* name, const char* expected, auto&& accept) {
+    const char* v = std::getenv(name);
+    if (v && !accept(std::string_view(v))) std::cerr << "Orvex: " << name << " ignored: not " << expected << "\n";
+  };
+  const char* one = "an http(s) address";
+  env("PLONKO_WAREHOUSE_URL", one, [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.warehouse); });
+  env("PLONKO_AB_URL", one, [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.ab); });
+  env("PLONKO_PROBE_URLS", "one or three comma-separated http(s) addresses",
+      [&](std::string_view v) { return OrvexEndpoints::ParseProbeUrls(v, s.probes); });
+}
+
+template <typename F>
+auto withSettings(F&& f) {
+  Settings& s = settings();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  loadLocked(s);
+  return f(s);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool OrvexEndpoints::Normalise(std::string_view url, std::string& out) {
+  if (url.empty()) {
+    out.clear();
+    return true;
+  }
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  size_t schemeEnd = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
+  if (schemeEnd == 0) return false;
+  while (url.size() > schemeEnd && url.back() == '/') url.remove_suffix(1);
+  if (url.size() == schemeEnd || url[schemeEnd] == '/' || url.find_first_of("?#") != std::string_view::npos)
+    return false;
+  out.assign(url);
+  return true;
+}
+
+bool OrvexEndpoints::ParseProbeUrls(std::string_view text, ProbeUrls& out) {
+  std::vector<std::string> parts;
+  while (true) {
+    size_t comma = text.find(',');
+    std::string one;
+    if (!Normalise(text.substr(0, comma), one)) return false;
+    parts.push_back(std::move(one));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (parts.size() == 1) parts.resize(3, parts[0]);
+  if (parts.size() != 3) return false;
+  out = {parts[0], parts[1], parts[2]};
+  return true;
+}
+
+std::string OrvexEndpoints::WarehouseUrl() {
+  return withSettings([](Settings& s) { return s.warehouse; });
+}
+
+std::string OrvexEndpoints::AbUrl() {
+  return withSettings([](Settings& s) { return s.ab; });
+}
+
+OrvexEndpoints::ProbeUrls OrvexEndpoints::Probes() {
+  return withSettings([](Settings& s) { return s.probes; });
+}
+
+std::string OrvexEndpoints::ProbeUrlFor(std::string_view cultureName) {
+  ProbeUrls p = Probes();
+  if (startsWithNoCase(cultureName, "fa")) return p.fa;
+  if (startsWithNoCase(cultureName, "zh")) return p.zh;
+  return p.other;
+}
+
+bool OrvexEndpoints::SetWarehouseUrl(std::string_view url) {
+  std::string v;
+  if (!Normalise(url, v)) return false;
+  withSettings([&](Settings& s) { s.warehouse = std::move(v); });
+  return true;
+}
+
+bool OrvexEndpoints::SetAbUrl(std::string_view url) {
+  std::string v;
+  if (!Normalise(url, v)) return false;
+  withSettings([&](Settings& s) { s.ab = std::move(v); });
+  return true;
+}
+
+bool OrvexEndpoints::SetProbeUrls(std::string_view commaSeparated) {
+  ProbeUrls p;
+  if (!ParseProbeUrls(commaSeparated, p)) return false;
+  withSettings([&](Settings& s) { s.probes = std::move(p); });
+  return true;
+}
+
+void OrvexEndpoints::Reset() {
+  Settings& s = settings();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.loaded = false;
+  s.warehouse.clear();
+  s.ab.clear();
+  s.probes = {};
+}
+
+}  // namespace orvex

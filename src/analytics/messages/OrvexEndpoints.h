@@ -1,0 +1,46 @@
+#pragma once
+// The service addresses of the analytics SDK, all of them settings:
+//   warehouse base address   PLONKO_WAREHOUSE_URL   (--warehouse-url)
+//   A/B service base address PLONKO_AB_URL          (--ab-url)
+//   connectivity probes      PLONKO_PROBE_URLS      (--probe-urls), "FA,ZH,OTHER": the probe for
+//                            user-interface cultures starting "fa", the one for "zh", the one for
+//                            all others; a single address serves all three.
+// The environment is read on first use; the setters (the application's command-line flags) win
+// over it. An empty warehouse address means nothing is sent; an empty A/B address makes the fetch
+// fail as an unreachable service does; an empty probe makes HasInternet false.
+// Addresses must be http:// or https:// (a trailing "/" is dropped); other values are refused.
+// Any thread may call any method.
+#include <string>
+#include <string_view>
+
+namespace orvex {
+
+class OrvexEndpoints {
+ public:
+  struct ProbeUrls {
+    std::string fa;
+    std::string zh;
+    std::string other;
+  };
+
+  static std::string WarehouseUrl();
+  static std::string AbUrl();
+  static ProbeUrls Probes();
+  // The probe for a culture name such as "zh-CN", "fa_IR.UTF-8" or "en-US".
+  static std::string ProbeUrlFor(std::string_view cultureName);
+
+  // Each returns false and changes nothing when the value is not acceptable; "" clears.
+  static bool SetWarehouseUrl(std::string_view url);
+  static bool SetAbUrl(std::string_view url);
+  static bool SetProbeUrls(std::string_view commaSeparated);
+
+  // Forgets the settings, so the next use reads the environment again (tests).
+  static void Reset();
+
+  // Accepted form of a base address: "" stays "", else http(s) without a trailing "/"; false for
+  // anything else (another scheme, spaces or control characters, no host).
+  static bool Normalise(std::string_view url, std::string& out);
+  static bool ParseProbeUrls(std::string_view commaSeparated, ProbeUrls& out);
+};
+
+}  // namespace orvex
