@@ -49,8 +49,6 @@ ContentReader ContentReader::member(const char* name) const {
   return v;
 }
 
-bool ContentReader::has(const char* name) const { return value_->is_object() && value_->contains(name); }
-
 ContentReader ContentReader::array(const char* name, size_t minSize, size_t maxSize) const {
   ContentReader list = member(name);
   if (!list.value().is_array()) list.fail("must be an array, got " + describe(list.value()));

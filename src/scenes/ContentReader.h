@@ -30,7 +30,6 @@ class ContentReader {
 
   // A required member of an object; its name in quotes extends the path.
   ContentReader member(const char* name) const;
-  bool has(const char* name) const;
   // An array member, with its size checked against [minSize, maxSize].
   ContentReader array(const char* name, size_t minSize = 0, size_t maxSize = SIZE_MAX) const;
   size_t size() const { return value_->size(); }

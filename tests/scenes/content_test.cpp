@@ -117,18 +117,18 @@ struct Files {
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
-std::optional<GameContent> loadFiles(const testing_support::TempDir& dir, const Files& f, std::string& error) {
+void writeAll(const testing_support::TempDir& dir, const Files& f) {
   write(dir / "levels.json", f.levels.dump());
   write(dir / "units.json", f.units.dump());
   write(dir / "stage.json", f.stage.dump());
   write(dir / "templates.json", f.templates.dump());
-  return GameContent::load(dir.path(), error);
 }
 
 TEST(GameContentTest, TheSmallFixtureLoads) {
   testing_support::TempDir dir;
+  writeAll(dir, Files{});
   std::string error;
-  const auto c = loadFiles(dir, Files{}, error);
+  const auto c = GameContent::load(dir.path(), error);
   ASSERT_TRUE(c.has_value()) << error;
   ASSERT_EQ(c->levels.levels.size(), 2u);
   EXPECT_EQ(c->levels.levels[1].gem, 12);
@@ -208,10 +208,7 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
     testing_support::TempDir dir;
     Files f;
     if (c.edit) c.edit(f);
-    write(dir / "levels.json", f.levels.dump());
-    write(dir / "units.json", f.units.dump());
-    write(dir / "stage.json", f.stage.dump());
-    write(dir / "templates.json", f.templates.dump());
+    writeAll(dir, f);
     if (c.damage) c.damage(dir.path());
     std::string error;
     EXPECT_FALSE(GameContent::load(dir.path(), error).has_value()) << c.what;
