@@ -15,6 +15,12 @@ class ConcurrentQueue {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(item));
   }
+  // Drops the head while more than `keep` items are queued, then appends, under one lock.
+  void EnqueueDroppingOldest(T item, std::size_t keep) {
+    std::lock_guard lock(mutex_);
+    while (items_.size() > keep) items_.pop_front();
+    items_.push_back(std::move(item));
+  }
   std::optional<T> TryDequeue() {
     std::lock_guard lock(mutex_);
     if (items_.empty()) return std::nullopt;

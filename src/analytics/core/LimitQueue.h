@@ -4,10 +4,10 @@
 // queue keeps at most maxSize + 1 items (a limit of 100 holds 101). Drop and append happen under one
 // lock, so concurrent producers cannot push it past that bound.
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <vector>
+
+#include "analytics/core/ConcurrentQueue.h"
 
 namespace orvex {
 
@@ -16,39 +16,19 @@ class LimitQueue {
  public:
   explicit LimitQueue(int maxSize) : maxSize_(maxSize < 0 ? 0 : static_cast<std::size_t>(maxSize)) {}
 
-  std::size_t Count() const {
-    std::lock_guard lock(mutex_);
-    return items_.size();
-  }
-  bool IsEmpty() const { return Count() == 0; }
+  std::size_t Count() const { return queue_.Count(); }
+  bool IsEmpty() const { return queue_.IsEmpty(); }
   int MaxSize() const { return static_cast<int>(maxSize_); }
 
-  void Enqueue(T item) {
-    std::lock_guard lock(mutex_);
-    while (items_.size() > maxSize_) items_.pop_front();
-    items_.push_back(std::move(item));
-  }
+  void Enqueue(T item) { queue_.EnqueueDroppingOldest(std::move(item), maxSize_); }
   // The head item, or nullopt when the queue is empty.
-  std::optional<T> Dequeue() {
-    std::lock_guard lock(mutex_);
-    if (items_.empty()) return std::nullopt;
-    T item = std::move(items_.front());
-    items_.pop_front();
-    return item;
-  }
+  std::optional<T> Dequeue() { return queue_.TryDequeue(); }
   // A copy of the queued items in queue order.
-  std::vector<T> ToListInstance() const {
-    std::lock_guard lock(mutex_);
-    return std::vector<T>(items_.begin(), items_.end());
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    items_.clear();
-  }
+  std::vector<T> ToListInstance() const { return queue_.Snapshot(); }
+  void Clear() { queue_.Clear(); }
 
  private:
-  mutable std::mutex mutex_;
-  std::deque<T> items_;
+  ConcurrentQueue<T> queue_;
   std::size_t maxSize_;
 };
 
