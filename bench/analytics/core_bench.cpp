@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchWorld.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexTesting.h"
@@ -40,37 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One engine, settings store and SDK host for a benchmark run.
-struct World {
-  World() {
-    engine::Log::setConsole(false);
-    store = engine::SettingsStore::inMemory();
-    engine::PlayerPrefs::bind(store.get());
-    eng = std::make_unique<engine::Engine>();
-    host = std::make_unique<orvex_host::EngineOrvexHost>(
-        orvex::AppInfo{"com.plonko.gurbit", "Plonko Gurbit", "1.0.0", "Linux", "bench-device", "PC", "en-US"});
-    orvex::SetHost(host.get());
-  }
-  ~World() {
-    orvex::testing::ResetForTests();
-    eng.reset();
-    orvex::SetHost(nullptr);
-    engine::PlayerPrefs::bind(nullptr);
-  }
-  // Frames paced to the wall clock.
-  void run(double seconds, const std::function<bool()>& until = {}) {
-    const auto start = Clock::now();
-    for (int i = 1; std::chrono::duration<double>(Clock::now() - start).count() < seconds; ++i) {
-      if (until && until()) return;
-      eng->step(1.0 / 60.0);
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(i / 60.0));
-    }
-  }
-
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<orvex_host::EngineOrvexHost> host;
-};
+using World = BenchWorld;
 
 void BM_ExecuteToRun(benchmark::State& state) {
   World world;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexTesting.h"
@@ -54,33 +55,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An engine, settings store and started SDK for one benchmark.
-struct StartedSdk {
+// A started SDK for one benchmark.
+struct StartedSdk : BenchWorld {
   StartedSdk() {
-    engine::Log::setConsole(false);
-    store = engine::SettingsStore::inMemory();
-    engine::PlayerPrefs::bind(store.get());
-    eng = std::make_unique<engine::Engine>();
-    host = std::make_unique<orvex_host::EngineOrvexHost>(
-        orvex::AppInfo{"com.plonko.gurbit", "Plonko Gurbit", "1.0.0", "Linux", "bench-device", "PC", "en-US"});
-    orvex::SetHost(host.get());
     orvex::OrvexXJox::Instance().Init();
-    const auto start = Clock::now();
-    for (int i = 1; !orvex::OrvexMain::InitComplete() && Clock::now() - start < std::chrono::seconds(5); ++i) {
-      eng->step(1.0 / 60.0);
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(i / 60.0));
-    }
+    run(5.0, [] { return orvex::OrvexMain::InitComplete(); });
     orvex::DWHLog::Log();  // the facade's first use
   }
-  ~StartedSdk() {
-    orvex::testing::ResetForTests();
-    eng.reset();
-    orvex::SetHost(nullptr);
-    engine::PlayerPrefs::bind(nullptr);
-  }
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<orvex_host::EngineOrvexHost> host;
 };
 
 double Percentile(std::vector<double>& v, double q) {
