@@ -11,6 +11,16 @@ class WinPopup;
 class LuckyBoxPopup;
 class DeletePopup;
 class NewLevelPopup;
+class DailyReward;
+class LuckyWheelPopup;
+class Only1TimePopup;
+class OfflineEarningPopup;
+class SummonPopup;
+class DictionaryPopup;
+class SettingPopup;
+class GiftPopup;
+class NewMapPopup;
+class RatingPopup;
 
 class UIController : public engine::Component {
  public:
@@ -23,6 +33,18 @@ class UIController : public engine::Component {
   LuckyBoxPopup* luckyBoxPopup = nullptr;
   DeletePopup* deletePopup = nullptr;
   NewLevelPopup* newLevelPopup = nullptr;
+  DailyReward* dailyRewardPopup = nullptr;
+  LuckyWheelPopup* luckyWheelPopup = nullptr;
+  Only1TimePopup* only1TimePopup = nullptr;
+  OfflineEarningPopup* offlineEarningPopup = nullptr;
+  SummonPopup* summonPopup = nullptr;
+  DictionaryPopup* dictionaryPopup = nullptr;
+  SettingPopup* settingPopup = nullptr;
+  GiftPopup* giftPopup = nullptr;
+  NewMapPopup* newMapPopup = nullptr;
+  RatingPopup* ratingPopup = nullptr;
+  // An offline-earnings popup is due and has not been closed yet.
+  bool waiting_for_show_offline_earning = false;
   engine::GameObject* btn_delete = nullptr;  // the delete zone shown while a unit is dragged
   engine::GameObject* btn_summon_tag = nullptr;
   std::vector<engine::Transform*> key_slots;  // three slots; child 0 = key held, child 1 = empty

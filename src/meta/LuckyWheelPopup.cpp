@@ -1,0 +1,3 @@
+#include "meta/LuckyWheelPopup.h"
+
+double LuckyWheelPopup::spin_at = 0;
