@@ -73,32 +73,39 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->detachChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  invalidate();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
-    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   owner_->hierarchyActivityChanged(wasActive);
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Transform::refresh() const {
+  // The same expressions as walking the chain: parent's point transform, rotation product, scale product.
+  if (parent_) {
+    const World& p = parent_->world();
+    world_.position = p.position + p.rotation * Vec3::scale(p.scale, localPosition_);
+    world_.rotation = (p.rotation * localRotation_).normalized();
+    world_.scale = Vec3::scale(p.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  stale_ = false;
 }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
-
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+void Transform::invalidateSubtree() {
+  stale_ = true;
+  for (Transform* c : children_) c->invalidate();
 }
+
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(Quat q) {
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+  setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * Vec3::scale(lossyScale(), local); }

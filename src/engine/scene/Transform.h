@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. World values are derived
-// from the parent chain on demand, so moving a parent moves its children without any bookkeeping.
+// from the parent chain and cached: any local change of this transform or an ancestor, and any
+// change of parent, marks the subtree stale, and the next read recomputes only the stale chain.
+// The cached values are the same floats the uncached walk would give, so results do not drift.
 #include <string_view>
 #include <vector>
 
@@ -34,22 +36,34 @@ class Transform {
 
   // Local values.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidate();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    invalidate();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::euler(e);
+    invalidate();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidate();
+  }
 
   // World values.
-  Vec3 position() const;
+  Vec3 position() const { return world().position; }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const { return world().rotation; }
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return world().scale; }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -58,7 +72,7 @@ class Transform {
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-  void rotate(Vec3 eulerDelta) { localRotation_ = (localRotation_ * Quat::euler(eulerDelta)).normalized(); }
+  void rotate(Vec3 eulerDelta) { setLocalRotation(localRotation_ * Quat::euler(eulerDelta)); }
   void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
  private:
@@ -66,12 +80,32 @@ class Transform {
   friend class Engine;
   void detachChild(Transform* child);
 
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Cached world values, recomputed from the parent's when stale.
+  const World& world() const {
+    if (stale_) refresh();
+    return world_;
+  }
+  void refresh() const;
+  // Marks this subtree stale. A stale transform's descendants are all stale (a transform is only
+  // refreshed after its ancestors), so the walk stops at the first stale one.
+  void invalidate() {
+    if (!stale_) invalidateSubtree();
+  }
+  void invalidateSubtree();
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
+  mutable World world_{};
+  mutable bool stale_ = true;
 };
 
 }  // namespace engine

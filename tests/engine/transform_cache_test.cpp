@@ -1,0 +1,98 @@
+// World values of transforms are cached; every change of a transform or of its ancestors, and every
+// change of parent, must show in the world values of the whole subtree at once, with exactly the
+// floats that walking the parent chain from the local values gives.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+struct Walked {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// The uncached reference: the chain walked from the local values.
+Walked walk(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Walked p = walk(*t.parent());
+  return {p.position + p.rotation * Vec3::scale(p.scale, t.localPosition()), (p.rotation * t.localRotation()).normalized(),
+          Vec3::scale(p.scale, t.localScale())};
+}
+
+void expectMatches(const Transform& t, const std::string& step) {
+  Walked w = walk(t);
+  EXPECT_EQ(t.position(), w.position) << step << ": " << t.gameObject()->name();
+  EXPECT_EQ(t.lossyScale(), w.scale) << step << ": " << t.gameObject()->name();
+  Quat r = t.rotation();
+  EXPECT_TRUE(r.x == w.rotation.x && r.y == w.rotation.y && r.z == w.rotation.z && r.w == w.rotation.w)
+      << step << ": " << t.gameObject()->name();
+}
+
+class TransformCacheTest : public EngineTest {};
+
+TEST_F(TransformCacheTest, WorldValuesFollowEveryChangeOfSelfOrAncestors) {
+  // a -> b -> c -> e, and a second root d.
+  GameObject* a = GameObject::create("a");
+  GameObject* b = GameObject::create("b", &a->transform());
+  GameObject* c = GameObject::create("c", &b->transform());
+  GameObject* e = GameObject::create("e", &c->transform());
+  GameObject* d = GameObject::create("d");
+  std::vector<GameObject*> all{a, b, c, e, d};
+  for (GameObject* o : all) o->transform().setLocalPosition({1, 2, 3});
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"root moved", [&] { a->transform().setLocalPosition({5, -1, 2}); }},
+      {"root scaled", [&] { a->transform().setLocalScale({2, 0.5f, 3}); }},
+      {"root rotated", [&] { a->transform().setLocalEulerAngles({0, 90, 0}); }},
+      {"middle rotated by a delta", [&] { b->transform().rotate({30, 0, 10}); }},
+      {"middle placed in world space", [&] { b->transform().setPosition({-4, 4, 0}); }},
+      {"leaf's parent turned in world space", [&] { c->transform().setRotation(Quat::euler({0, 0, 45})); }},
+      {"parent looks at a point", [&] { c->transform().lookAt({10, 0, 10}); }},
+      {"root translated", [&] { a->transform().translate({0, 3, 0}); }},
+      {"subtree moved under another root, world kept", [&] { c->transform().setParent(&d->transform()); }},
+      {"new parent moved", [&] { d->transform().setLocalPosition({-7, 0, 1}); }},
+      {"new parent scaled", [&] { d->transform().setLocalScale({0.25f, 4, 1}); }},
+      {"reparented, local kept", [&] { c->transform().setParent(&b->transform(), false); }},
+      {"old parent no longer moves it", [&] { d->transform().setLocalPosition({100, 100, 100}); }},
+      {"made a root", [&] { c->transform().setParent(nullptr); }},
+      {"leaf reparented to the root", [&] { e->transform().setParent(&a->transform(), false); }},
+      {"root rotated again", [&] { a->transform().setLocalRotation(Quat::euler({10, 20, 30})); }},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    // Read some or all world values first, so the change meets caches that are fresh, partly
+    // fresh (only the chain of one leaf) or stale.
+    switch (i++ % 3) {
+      case 0: for (GameObject* o : all) (void)o->transform().position(); break;
+      case 1: (void)e->transform().rotation(); break;
+      default: break;
+    }
+    s.change();
+    for (GameObject* o : all) expectMatches(o->transform(), s.name);
+  }
+}
+
+TEST_F(TransformCacheTest, ChildCreatedUnderAMovedParentStartsFromItsWorldValues) {
+  GameObject* p = GameObject::create("p");
+  p->transform().setLocalPosition({3, 0, 0});
+  (void)p->transform().position();
+  GameObject* child = GameObject::create("child", &p->transform());
+  child->transform().setLocalPosition({1, 0, 0});
+  EXPECT_EQ(child->transform().position(), (Vec3{4, 0, 0}));
+  p->transform().setLocalScale({2, 2, 2});
+  EXPECT_EQ(child->transform().position(), (Vec3{5, 0, 0}));
+}
+
+}  // namespace
