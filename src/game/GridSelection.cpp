@@ -55,10 +55,13 @@ static void showDeleteButton(bool on) {
 }
 
 void GridSelection::Update() {
+  Input& input = Engine::instance().input();
+  // Only a held or just released pointer acts on the grid. The over-UI query hit-tests every
+  // canvas, so an idle frame does not pay for it.
+  if (!input.getMouseButton(0) && !input.getMouseButtonUp(0)) return;
   if (Utils::IsPointerOverUIElement() || LevelBonus::instance) return;
   LevelControl* lc = LevelControl::instance;
   if (!lc) return;
-  Input& input = Engine::instance().input();
   bool unlocked = lc->cur_level > 1 || (lc->cur_level == 1 && lc->allies.size() >= 2);
   if (input.getMouseButton(0) && unlocked) {
     if (!cam) cam = Camera::main();

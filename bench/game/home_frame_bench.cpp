@@ -1,0 +1,45 @@
+// One frame of the home screen while nothing happens: the pre-battle grid with a saved team, the
+// HUD shown, no pointer down. This is what the desktop build runs sixty times a second when idle.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/PrefData.h"
+#include "scenes/GameContent.h"
+#include "scenes/GameScene.h"
+
+using namespace engine;
+
+static void BM_IdleHomeScreenFrame(benchmark::State& state) {
+  Log::setConsole(false);
+  auto store = SettingsStore::inMemory();
+  PlayerPrefs::bind(store.get());
+  Random::seed(5);
+  std::string error;
+  auto content = GameContent::load(GameContent::defaultDir(), error);
+  if (!content) {
+    state.SkipWithError(("content: " + error).c_str());
+    return;
+  }
+  auto shared = std::make_shared<const GameContent>(std::move(*content));
+  {
+    Engine engine;
+    PrefData::set_level_unlock(5);
+    PrefData::set_current_team(
+        R"({"positions":[{"type":0,"evolution":2,"index_pos":0},{"type":1,"evolution":1,"index_pos":1},)"
+        R"({"type":0,"evolution":0,"index_pos":7}]})");
+    scenes::registerScenes(shared);
+    engine.scenes().loadNow(1);
+    engine.advance(5);  // intro tweens and popups' first frames are over
+    for (auto _ : state) engine.step(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(engine.objectCount());
+  }
+  PlayerPrefs::bind(nullptr);
+}
+BENCHMARK(BM_IdleHomeScreenFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
