@@ -1,6 +1,6 @@
-// World values of transforms are cached; every change of a transform or of its ancestors, and every
-// change of parent, must show in the world values of the whole subtree at once, with exactly the
-// floats that walking the parent chain from the local values gives.
+// World values of transforms and the activity in the hierarchy are cached; every change of an
+// object or of its ancestors, and every change of parent, must show in the whole subtree at once,
+// world values with exactly the floats that walking the parent chain from the local values gives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +93,38 @@ TEST_F(TransformCacheTest, ChildCreatedUnderAMovedParentStartsFromItsWorldValues
   EXPECT_EQ(child->transform().position(), (Vec3{4, 0, 0}));
   p->transform().setLocalScale({2, 2, 2});
   EXPECT_EQ(child->transform().position(), (Vec3{5, 0, 0}));
+}
+
+TEST_F(TransformCacheTest, ActivityInTheHierarchyFollowsAncestorsAndReparenting) {
+  GameObject* a = GameObject::create("a");
+  GameObject* b = GameObject::create("b", &a->transform());
+  GameObject* c = GameObject::create("c", &b->transform());
+  GameObject* d = GameObject::create("d");
+  std::vector<GameObject*> all{a, b, c, d};
+  auto walked = [](const GameObject* o) {
+    for (const Transform* t = &o->transform(); t; t = t->parent())
+      if (!t->gameObject()->activeSelf()) return false;
+    return true;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"root off", [&] { a->setActive(false); }},
+      {"middle off under an inactive root", [&] { b->setActive(false); }},
+      {"root on, middle still off", [&] { a->setActive(true); }},
+      {"leaf moved to an active root", [&] { c->transform().setParent(&d->transform()); }},
+      {"new root off", [&] { d->setActive(false); }},
+      {"leaf moved back under the inactive middle", [&] { c->transform().setParent(&b->transform(), false); }},
+      {"middle on", [&] { b->setActive(true); }},
+      {"leaf made a root", [&] { c->transform().setParent(nullptr); }},
+  };
+  for (const Step& s : steps) {
+    for (GameObject* o : all) (void)o->activeInHierarchy();
+    s.change();
+    for (GameObject* o : all) EXPECT_EQ(o->activeInHierarchy(), walked(o)) << s.name << ": " << o->name();
+  }
 }
 
 }  // namespace

@@ -41,16 +41,22 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
   return out;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::computeActiveInHierarchy() const {
+  const Transform* p = transform_.parent();
+  activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy()) ? 1 : 0;
+}
+
+void GameObject::forgetActiveInHierarchy() {
+  if (activeInHierarchy_ < 0) return;
+  activeInHierarchy_ = -1;
+  for (Transform* c : transform_.children()) c->gameObject()->forgetActiveInHierarchy();
 }
 
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  forgetActiveInHierarchy();
   hierarchyActivityChanged(was);
 }
 

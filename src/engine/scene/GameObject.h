@@ -44,7 +44,11 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and all its ancestors. Cached; setActive and setParent mark the subtree unknown.
+  bool activeInHierarchy() const {
+    if (activeInHierarchy_ < 0) computeActiveInHierarchy();
+    return activeInHierarchy_ > 0;
+  }
   void setActive(bool on);
 
   // Survives the next scene loads (only root objects can; a child is moved to the root).
@@ -105,6 +109,10 @@ class GameObject : public Object {
   static bool isDestroyPending(const Component* c);
   // Runs the enable/disable hooks after this object's activity in the hierarchy may have changed.
   void hierarchyActivityChanged(bool wasActive);
+  void computeActiveInHierarchy() const;
+  // An unknown object's descendants are all unknown (an object is computed after its parent), so
+  // the walk stops at the first unknown one.
+  void forgetActiveInHierarchy();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -116,6 +124,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  mutable int8_t activeInHierarchy_ = -1;  // -1 unknown, else 0 or 1
   bool survives_ = false;
   bool destroyPending_ = false;
   uint64_t order_ = 0;

@@ -74,6 +74,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   invalidate();
+  owner_->forgetActiveInHierarchy();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
