@@ -19,12 +19,18 @@ template <class T>
 T* Nearest(const std::vector<T*>& registry, engine::Vec3 from) {
   T* best = nullptr;
   float bestDistance = 100000.0f;
+  // The square root is monotonic: a squared distance above the best one's square can never give a
+  // strictly smaller distance, so only the others take the root. Same picks as comparing distances.
+  float bestSquare = 1e10f;  // 100000 squared, exact in float
   for (size_t i = 0; i < registry.size(); ++i) {
     T* u = registry[i];
     if (!u || u->dead) continue;
-    float d = engine::Vec3::distance(from, u->transform().position());
+    float square = (from - u->transform().position()).sqrMagnitude();
+    if (square > bestSquare) continue;
+    float d = std::sqrt(square);
     if (bestDistance > d) {
       bestDistance = d;
+      bestSquare = square;
       best = u;
     }
   }

@@ -30,24 +30,59 @@ void BroadPhase::findPairs(const std::vector<Aabb>& boxes, float margin, std::ve
     }
   }
 
-  sorted_.resize(n);
-  for (uint32_t i = 0; i < n; ++i) sorted_[i] = i;
-  std::sort(sorted_.begin(), sorted_.end(), [&](uint32_t a, uint32_t b) {
-    float ma = axisOf(boxes[a].min, axis), mb = axisOf(boxes[b].min, axis);
-    return ma < mb || (ma == mb && a < b);
-  });
+  sortAlong(boxes, axis);
 
   const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+  spans_.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Aabb& b = boxes[sorted_[k]];
+    spans_[k] = {axisOf(b.min, axis), axisOf(b.max, axis), axisOf(b.min, o1), axisOf(b.max, o1),
+                 axisOf(b.min, o2),  axisOf(b.max, o2),  sorted_[k]};
+  }
   for (size_t s = 0; s < n; ++s) {
-    const Aabb& a = boxes[sorted_[s]];
-    const float reach = axisOf(a.max, axis) + margin;
+    const Span& a = spans_[s];
+    const float reach = a.hi + margin;
     for (size_t t = s + 1; t < n; ++t) {
-      const Aabb& b = boxes[sorted_[t]];
-      if (axisOf(b.min, axis) > reach) break;
-      if (axisOf(b.min, o1) > axisOf(a.max, o1) + margin || axisOf(a.min, o1) > axisOf(b.max, o1) + margin) continue;
-      if (axisOf(b.min, o2) > axisOf(a.max, o2) + margin || axisOf(a.min, o2) > axisOf(b.max, o2) + margin) continue;
-      out.emplace_back(sorted_[s], sorted_[t]);
+      const Span& b = spans_[t];
+      if (b.lo > reach) break;
+      if (b.lo1 > a.hi1 + margin || a.lo1 > b.hi1 + margin) continue;
+      if (b.lo2 > a.hi2 + margin || a.lo2 > b.hi2 + margin) continue;
+      out.emplace_back(a.index, b.index);
     }
+  }
+}
+
+void BroadPhase::sortAlong(const std::vector<Aabb>& boxes, int axis) {
+  const size_t n = boxes.size();
+  auto before = [&](uint32_t a, uint32_t b) {
+    float ma = axisOf(boxes[a].min, axis), mb = axisOf(boxes[b].min, axis);
+    return ma < mb || (ma == mb && a < b);
+  };
+  if (axis != axis_) {
+    axis_ = axis;
+    sorted_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) sorted_[i] = i;
+    std::sort(sorted_.begin(), sorted_.end(), before);
+    return;
+  }
+  if (sorted_.size() != n) {  // boxes came or went: keep the indices still valid, append the new
+    const auto old = static_cast<uint32_t>(sorted_.size());
+    std::erase_if(sorted_, [&](uint32_t i) { return i >= n; });
+    for (uint32_t i = old; i < n; ++i) sorted_.push_back(i);
+  }
+  // Insertion sort of last call's order, given up for a full sort past a few moves per box.
+  size_t budget = 8 * n;
+  for (size_t i = 1; i < n; ++i) {
+    uint32_t v = sorted_[i];
+    size_t j = i;
+    for (; j > 0 && before(v, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
+    sorted_[j] = v;
+    size_t moved = i - j;
+    if (moved > budget) {
+      std::sort(sorted_.begin(), sorted_.end(), before);
+      return;
+    }
+    budget -= moved;
   }
 }
 

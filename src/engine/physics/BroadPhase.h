@@ -2,7 +2,9 @@
 // Sort and sweep: candidate pairs of boxes that overlap, or are at most `margin` apart, on all
 // three axes. Boxes are sorted along the axis on which their centres spread widest (ties keep
 // the lower index), so two armies lined up against each other cost about n log n + pairs.
-// The result depends only on the boxes and their order, never on memory addresses.
+// The result depends only on the boxes and their order, never on memory addresses. The sorted
+// order of one call is the starting point of the next: boxes move little from frame to frame, so
+// an insertion sort finishes it in about linear time (a full sort when that would not pay).
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,7 +19,16 @@ class BroadPhase {
   void findPairs(const std::vector<Aabb>& boxes, float margin, std::vector<std::pair<uint32_t, uint32_t>>& out);
 
  private:
-  std::vector<uint32_t> sorted_;  // kept between calls to avoid reallocating every frame
+  // One box's extents laid out for the sweep: along the sweep axis, then the two others.
+  struct Span {
+    float lo, hi, lo1, hi1, lo2, hi2;
+    uint32_t index;
+  };
+  void sortAlong(const std::vector<Aabb>& boxes, int axis);
+
+  std::vector<uint32_t> sorted_;  // box indices in sweep order, kept from the previous call
+  std::vector<Span> spans_;
+  int axis_ = -1;
 };
 
 }  // namespace engine

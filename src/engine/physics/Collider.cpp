@@ -11,7 +11,11 @@ Collider::Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject() ? gameObject()->getComponentInParent<Rigidbody>() : nullptr;
+  if (bodyVersion_ != GameObject::structureVersion()) {
+    body_ = gameObject() ? gameObject()->getComponentInParent<Rigidbody>() : nullptr;
+    bodyVersion_ = GameObject::structureVersion();
+  }
+  return body_;
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ class Collider : public Component {
  private:
   friend class Physics;
   bool warnedBadShape_ = false;  // a non-finite shape is reported once, then skipped quietly
+  // The body found at the hierarchy's structure version bodyVersion_.
+  mutable Rigidbody* body_ = nullptr;
+  mutable uint64_t bodyVersion_ = ~uint64_t{0};
 };
 
 }  // namespace engine

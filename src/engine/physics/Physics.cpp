@@ -78,12 +78,23 @@ void Physics::gather() {
       continue;
     }
     entries_.push_back({c, c->attachedRigidbody(), s, c->order()});
-    boxes_.push_back(s.bounds());
   }
+  // Entries in creation order (the registration order, unless a collider was made and attached
+  // out of turn): then the lower index of a pair is its earlier collider, and sorting index pairs
+  // sorts the reports.
+  auto byOrder = [](const Entry& x, const Entry& y) { return x.order < y.order; };
+  if (!std::is_sorted(entries_.begin(), entries_.end(), byOrder)) std::sort(entries_.begin(), entries_.end(), byOrder);
+  for (const Entry& e : entries_) boxes_.push_back(e.shape.bounds());
   broad_.findPairs(boxes_, kContactOffset, candidates_);
-  touches_.clear();
+  pairKeys_.clear();
   for (auto [i, j] : candidates_) {
-    if (entries_[i].order > entries_[j].order) std::swap(i, j);
+    if (i > j) std::swap(i, j);
+    pairKeys_.push_back(static_cast<uint64_t>(i) << 32 | j);
+  }
+  std::sort(pairKeys_.begin(), pairKeys_.end());
+  touches_.clear();
+  for (uint64_t key : pairKeys_) {
+    auto i = static_cast<uint32_t>(key >> 32), j = static_cast<uint32_t>(key);
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
     if (!a.body && !b.body) continue;
@@ -92,10 +103,6 @@ void Physics::gather() {
     if (!overlap(a.shape, b.shape, kContactOffset, m)) continue;
     touches_.push_back({i, j, a.collider->isTrigger || b.collider->isTrigger, m});
   }
-  std::sort(touches_.begin(), touches_.end(), [&](const Touch& x, const Touch& y) {
-    uint64_t xa = entries_[x.a].order, ya = entries_[y.a].order;
-    return xa < ya || (xa == ya && entries_[x.b].order < entries_[y.b].order);
-  });
 }
 
 void Physics::separate() {

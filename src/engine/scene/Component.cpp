@@ -7,14 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::compareTag(std::string_view t) const { return owner_->compareTag(t); }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyPending_ && owner_ && owner_->activeInHierarchy();
-}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

@@ -106,6 +106,11 @@ class Component : public Object {
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+// Inline: both are asked for every candidate of per-frame scans.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyPending_ && owner_ && owner_->activeInHierarchy();
+}
 template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();

@@ -99,6 +99,10 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Changes whenever a component is added or removed anywhere, or an object changes parent: only
+  // then can what getComponentInParent finds change, so lookups may be cached against it.
+  static uint64_t structureVersion() { return structureVersion_; }
+
  private:
   friend class Engine;
   friend class Transform;
@@ -113,6 +117,8 @@ class GameObject : public Object {
   // An unknown object's descendants are all unknown (an object is computed after its parent), so
   // the walk stops at the first unknown one.
   void forgetActiveInHierarchy();
+  static void structureChanged() { ++structureVersion_; }
+  static inline uint64_t structureVersion_ = 0;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

@@ -75,6 +75,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   invalidate();
   owner_->forgetActiveInHierarchy();
+  GameObject::structureChanged();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);

@@ -105,6 +105,9 @@ void TweenManager::update(double scaledDt, double unscaledDt) {
 int TweenManager::kill(const void* key, bool complete) {
   int n = 0;
   auto killIn = [&](std::vector<std::shared_ptr<Tween>>& list) {
+    auto onKey = [&](const std::shared_ptr<Tween>& t) { return !t->killed() && t->target == key; };
+    // Most calls find nothing (a unit stops tweens it may not have); they copy nothing either.
+    if (std::none_of(list.begin(), list.end(), onKey)) return;
     // Completing may run callbacks that add tweens; walk a copy.
     auto copy = list;
     for (auto& t : copy)
