@@ -1,6 +1,8 @@
 #include "app/AppSettings.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -13,9 +15,18 @@ std::string env(const char* name) {
 }
 
 bool parseU64(const std::string& s, uint64_t& out) {
-  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) return false;
-  out = std::stoull(s);
-  return true;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Why a seed text is refused: a sign, a value past 64 bits, or not digits at all.
+std::string seedError(const std::string& name, const std::string& v) {
+  if (v.size() > 1 && v[0] == '-' && v.find_first_not_of("0123456789", 1) == std::string::npos)
+    return name + " must be 0 or more: " + v;
+  if (!v.empty() && v.find_first_not_of("0123456789") == std::string::npos)
+    return name + " is larger than 18446744073709551615: " + v;
+  return name + " is not a number: " + v;
 }
 
 bool validAds(const std::string& s) { return s == "complete" || s == "fail" || s == "unavailable" || s == "backup"; }
@@ -36,7 +47,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
   if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
     uint64_t v;
     if (parseU64(seed, v)) s.seed = v;
-    else error = "PLONKO_SEED is not a number: " + seed;
+    else error = seedError("PLONKO_SEED", seed);
   }
 
   std::map<std::string, std::string*> text{
@@ -61,10 +72,15 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       s.headless = true;
     } else if (auto it = text.find(a); it != text.end()) {
       if (!value(*it->second)) return s;
+      // An empty value given on purpose is a mistake, not a request for the default.
+      if (it->second->empty() && (a == "--data-dir" || a == "--script")) {
+        error = a + " needs a " + (a == "--script" ? "file name" : "folder name") + ", not an empty text";
+        return s;
+      }
     } else if (a == "--seed") {
       uint64_t n;
       if (!value(v)) return s;
-      if (!parseU64(v, n)) { error = "--seed is not a number: " + v; return s; }
+      if (!parseU64(v, n)) { error = seedError("--seed", v); return s; }
       s.seed = n;
     } else if (a == "--autoplay") {
       uint64_t n;
@@ -83,6 +99,9 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
     }
   }
   if (!validAds(s.ads)) error = "ads policy must be complete, fail, unavailable or backup: " + s.ads;
+  std::error_code ec;
+  if (error.empty() && !s.script.empty() && s.script != "-" && std::filesystem::is_directory(s.script, ec))
+    error = "--script names a folder, not a script file: " + s.script;
   return s;
 }
 
@@ -90,7 +109,7 @@ std::string AppSettings::usage() {
   return R"(Usage: plonko-gurbit [options]
   --headless               run the frame loop without a window
   --script FILE|-          run automation commands from FILE (or standard input), headless
-  --autoplay N             let the bot play N levels, headless
+  --autoplay N             let the bot play N levels, headless (after --script's commands)
   --seconds S              headless run length when there is no script or bot (default 0)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-after S     in the window: close it after S seconds of real time (and write the shot)

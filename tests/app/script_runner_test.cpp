@@ -94,3 +94,11 @@ TEST_F(ScriptTest, RealtimeRunsFramesAtTheWallClocksPace) {
   EXPECT_GE(wall, 0.25);
   EXPECT_NEAR(game, wall, 0.1) << "game time follows the wall clock";
 }
+
+TEST_F(ScriptTest, AByteOrderMarkIsSkippedBeforeTheFirstCommandOnly) {
+  startGame();
+  auto lines = run("\xEF\xBB\xBF" "frames 2\ndump\n\xEF\xBB\xBF" "dump\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("STATE ", 0), 0u) << "the marked first line ran";
+  EXPECT_EQ(lines[1].rfind("ERROR line 3: unknown command", 0), 0u) << "a mark inside the file is no command";
+}

@@ -23,7 +23,11 @@ int runHeadless(engine::Engine& engine, const AppSettings& settings) {
       }
       runner.run(in);
     }
-    if (runner.quitRequested()) return 0;
+    if (runner.quitRequested()) {
+      if (settings.autoplay > 0)
+        std::cerr << "plonko-gurbit: the script quit, so the bot's " << settings.autoplay << " levels (--autoplay) did not run\n";
+      return 0;
+    }
   }
   if (settings.autoplay > 0) {
     AutoPlayer bot(engine, std::cout);

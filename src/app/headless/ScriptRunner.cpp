@@ -17,8 +17,11 @@ namespace app {
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
   int n = 0;
-  for (std::string line; !quit_ && std::getline(in, line);)
+  for (std::string line; !quit_ && std::getline(in, line);) {
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    if (n == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!runLine(line, ++n)) errors++;
+  }
   out_.flush();
   return errors;
 }
