@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/PrefData.h"
@@ -37,8 +39,11 @@ static void BM_IdleHomeScreenFrame(benchmark::State& state) {
     scenes::registerScenes(shared);
     engine.scenes().loadNow(1);
     engine.advance(5);  // intro tweens and popups' first frames are over
+    uint64_t moves = engine::Transform::changeCount();
     for (auto _ : state) engine.step(1.0 / 60);
     state.counters["objects"] = static_cast<double>(engine.objectCount());
+    state.counters["tweens"] = static_cast<double>(engine.tweens().count());
+    state.counters["moves"] = static_cast<double>(engine::Transform::changeCount() - moves);
   }
   PlayerPrefs::bind(nullptr);
 }

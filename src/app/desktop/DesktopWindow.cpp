@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 namespace app {
 
@@ -135,14 +138,36 @@ void DesktopWindow::handle(const SDL_Event& e) {
   }
 }
 
+double DesktopWindow::frameBudget() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60;
+}
+
 int DesktopWindow::run(double stopAfter) {
   FrameRenderer frame(renderer_);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto seconds = [freq](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / freq; };
+  const double budget = frameBudget();
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0, dt = engine_.fixedStep();
+  bool toldEarlyPresent = false;
+  // Quiet: no event, no tween and nothing moved or changed parent or components for a moment.
+  // The picture then differs only by what animates in place (idle poses, a countdown), which is
+  // drawn at a rate that keeps drawing near kQuietDrawShare of a core; the game itself still
+  // steps every frame, and anything that moves brings back full-rate drawing at once.
+  uint64_t seenMoves = engine::Transform::changeCount(), seenStructure = engine::GameObject::structureVersion();
+  Uint64 lastBusy = last, lastDraw = 0;
+  double drawCost = 0;  // seconds, recent average of drawing and presenting one frame
   while (!closed_ && !engine_.quitting()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    bool events = false;
+    while (SDL_PollEvent(&e)) {
+      handle(e);
+      events = true;
+    }
     if (closed_) break;
     if (minimised_) {
       // Paused: no frames, as on a phone in the background; wake on the next window event.
@@ -151,15 +176,36 @@ int DesktopWindow::run(double stopAfter) {
       continue;
     }
     engine_.step(dt);
-    frame.draw(engine_);
-    SDL_RenderPresent(renderer_);
 
     Uint64 now = SDL_GetPerformanceCounter();
-    double spent = static_cast<double>(now - last) / freq;
-    if (!vsync_ && spent < 1.0 / 60) {  // without vsync, about 60 frames a second
-      SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    uint64_t moves = engine::Transform::changeCount(), structure = engine::GameObject::structureVersion();
+    if (events || moves != seenMoves || structure != seenStructure || engine_.tweens().count() > 0) lastBusy = now;
+    seenMoves = moves;
+    seenStructure = structure;
+    bool quiet = seconds(lastBusy, now) > kQuietAfter;
+    double quietInterval = std::max(budget, drawCost / kQuietDrawShare);
+    if (!quiet || lastDraw == 0 || seconds(lastDraw, now) >= quietInterval) {
+      frame.draw(engine_);
+      SDL_RenderPresent(renderer_);
+      Uint64 drawn = SDL_GetPerformanceCounter();
+      drawCost = lastDraw == 0 ? seconds(now, drawn) : 0.8 * drawCost + 0.2 * seconds(now, drawn);
+      lastDraw = drawn;
+    }
+
+    // Pacing goes by what the clock shows, not by what the renderer claims: a present that
+    // really waited for the display ends the frame near the budget and nothing is added; one that
+    // returned at once (SDL's software renderer reports vsync and never waits) leaves the rest of
+    // the budget to sleep, so a window never draws hundreds of frames a second.
+    now = SDL_GetPerformanceCounter();
+    double spent = seconds(last, now);
+    if (spent < budget * 0.9) {
+      if (vsync_ && lastDraw >= last && !toldEarlyPresent) {
+        toldEarlyPresent = true;
+        engine::Log::info("The renderer's vsync does not wait; frames are paced by the clock");
+      }
+      SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
       now = SDL_GetPerformanceCounter();
-      spent = static_cast<double>(now - last) / freq;
+      spent = seconds(last, now);
     }
     last = now;
     dt = std::clamp(spent, 0.0, kMaxFrameTime);

@@ -20,6 +20,8 @@ namespace app {
 class DesktopWindow {
  public:
   static constexpr double kMaxFrameTime = 0.1;  // seconds; a stall does not jump the game ahead
+  static constexpr double kQuietAfter = 0.5;     // seconds without events or movement
+  static constexpr double kQuietDrawShare = 0.02;  // of a core, for drawing while quiet
 
   explicit DesktopWindow(engine::Engine& engine);
   ~DesktopWindow();
@@ -35,6 +37,8 @@ class DesktopWindow {
  private:
   void handle(const SDL_Event& e);
   void syncSize();
+  // Seconds a frame should take: one refresh of the window's display (60 Hz when unknown).
+  double frameBudget() const;
 
   engine::Engine& engine_;
   SDL_Window* window_ = nullptr;

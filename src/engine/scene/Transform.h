@@ -75,6 +75,10 @@ class Transform {
   void rotate(Vec3 eulerDelta) { setLocalRotation(localRotation_ * Quat::euler(eulerDelta)); }
   void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
+  // Counts changes of local values and parents of every transform: a front end that sees it
+  // unchanged knows that nothing has moved.
+  static uint64_t changeCount() { return changes_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -85,6 +89,7 @@ class Transform {
     Quat rotation;
     Vec3 scale;
   };
+  static inline uint64_t changes_ = 0;
   // Cached world values, recomputed from the parent's when stale.
   const World& world() const {
     if (stale_) refresh();
@@ -94,6 +99,7 @@ class Transform {
   // Marks this subtree stale. A stale transform's descendants are all stale (a transform is only
   // refreshed after its ancestors), so the walk stops at the first stale one.
   void invalidate() {
+    ++changes_;
     if (!stale_) invalidateSubtree();
   }
   void invalidateSubtree();
