@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
@@ -105,5 +106,6 @@ static void BM_SyntheticBattleFrame(benchmark::State& state) {
   b.fight();
   for (auto _ : state) b.engine->step(1.0 / 60);
   state.counters["units"] = static_cast<double>(LevelControl::instance->allies.size() + LevelControl::instance->enemies.size());
+  state.counters["contacts"] = static_cast<double>(b.engine->physics().contactCount());
 }
 BENCHMARK(BM_SyntheticBattleFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

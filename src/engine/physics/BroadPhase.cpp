@@ -21,14 +21,17 @@ void BroadPhase::findPairs(const std::vector<Aabb>& boxes, float margin, std::ve
       sq[i] += c * c;
     }
   int axis = 0;
-  double best = -1;
+  double var[3], best = -1;
   for (int i = 0; i < 3; ++i) {
-    double var = sq[i] / static_cast<double>(n) - (sum[i] / static_cast<double>(n)) * (sum[i] / static_cast<double>(n));
-    if (var > best) {
-      best = var;
+    var[i] = sq[i] / static_cast<double>(n) - (sum[i] / static_cast<double>(n)) * (sum[i] / static_cast<double>(n));
+    if (var[i] > best) {
+      best = var[i];
       axis = i;
     }
   }
+  // Any axis finds the same pairs; keeping last call's while it is nearly as wide spares a full
+  // sort every time two axes trade places by a little.
+  if (axis_ >= 0 && axis_ != axis && var[axis_] >= 0.8 * best) axis = axis_;
 
   sortAlong(boxes, axis);
 

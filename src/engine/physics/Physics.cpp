@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -86,22 +87,29 @@ void Physics::gather() {
   if (!std::is_sorted(entries_.begin(), entries_.end(), byOrder)) std::sort(entries_.begin(), entries_.end(), byOrder);
   for (const Entry& e : entries_) boxes_.push_back(e.shape.bounds());
   broad_.findPairs(boxes_, kContactOffset, candidates_);
-  pairKeys_.clear();
-  for (auto [i, j] : candidates_) {
-    if (i > j) std::swap(i, j);
-    pairKeys_.push_back(static_cast<uint64_t>(i) << 32 | j);
-  }
-  std::sort(pairKeys_.begin(), pairKeys_.end());
+  // Pairs in (lower, higher) index order: counted into buckets by the lower index, each bucket
+  // then sorted (a few entries each).
+  const size_t n = entries_.size();
+  pairStart_.assign(n + 1, 0);
+  for (auto [i, j] : candidates_) ++pairStart_[std::min(i, j) + 1];
+  for (size_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
+  pairOther_.resize(candidates_.size());
+  pairFill_.assign(pairStart_.begin(), pairStart_.end() - 1);
+  for (auto [i, j] : candidates_) pairOther_[pairFill_[std::min(i, j)]++] = std::max(i, j);
   touches_.clear();
-  for (uint64_t key : pairKeys_) {
-    auto i = static_cast<uint32_t>(key >> 32), j = static_cast<uint32_t>(key);
-    const Entry& a = entries_[i];
-    const Entry& b = entries_[j];
-    if (!a.body && !b.body) continue;
-    if (a.body == b.body) continue;
-    Manifold m;
-    if (!overlap(a.shape, b.shape, kContactOffset, m)) continue;
-    touches_.push_back({i, j, a.collider->isTrigger || b.collider->isTrigger, m});
+  for (uint32_t i = 0; i < n; ++i) {
+    auto first = pairOther_.begin() + pairStart_[i], last = pairOther_.begin() + pairStart_[i + 1];
+    std::sort(first, last);
+    for (auto it = first; it != last; ++it) {
+      const uint32_t j = *it;
+      const Entry& a = entries_[i];
+      const Entry& b = entries_[j];
+      if (!a.body && !b.body) continue;
+      if (a.body == b.body) continue;
+      Manifold m;
+      if (!overlap(a.shape, b.shape, kContactOffset, m)) continue;
+      touches_.push_back({i, j, a.collider->isTrigger || b.collider->isTrigger, m});
+    }
   }
 }
 
@@ -131,15 +139,36 @@ void Physics::step3D(float dt) {
   gather();
   separate();
 
+  std::vector<Contact> before = std::move(contacts_);
   std::vector<Contact> now;
   now.reserve(touches_.size());
+  // A pair still touching as it did takes over last step's handles instead of copying new ones
+  // (each copy and release is an atomic count). The reports below read `before` only for pairs
+  // that ended or switched trigger, and those are left whole.
+  auto keep = [](auto& from, auto* raw) {
+    using R = std::remove_reference_t<decltype(from)>;
+    return raw && from.get() == raw ? R(std::move(from)) : R(raw);
+  };
+  size_t k = 0;
   for (const Touch& t : touches_) {
     const Entry& a = entries_[t.a];
     const Entry& b = entries_[t.b];
-    now.push_back({a.order, b.order, Ref<Collider>(a.collider), Ref<Collider>(b.collider), Ref<Rigidbody>(a.body),
-                   Ref<Rigidbody>(b.body), t.trigger, t.m.point, t.m.normal});
+    while (k < before.size() && (before[k].lo < a.order || (before[k].lo == a.order && before[k].hi < b.order))) ++k;
+    Contact c{a.order, b.order, {}, {}, {}, {}, t.trigger, t.m.point, t.m.normal};
+    if (k < before.size() && before[k].lo == a.order && before[k].hi == b.order && before[k].trigger == t.trigger) {
+      Contact& old = before[k];
+      c.a = keep(old.a, a.collider);
+      c.b = keep(old.b, b.collider);
+      c.bodyA = keep(old.bodyA, a.body);
+      c.bodyB = keep(old.bodyB, b.body);
+    } else {
+      c.a = a.collider;
+      c.b = b.collider;
+      c.bodyA = a.body;
+      c.bodyB = b.body;
+    }
+    now.push_back(std::move(c));
   }
-  std::vector<Contact> before = std::move(contacts_);
   contacts_ = std::move(now);
 
   // Merge the two sorted lists into this step's reports, in pair order.

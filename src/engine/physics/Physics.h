@@ -120,7 +120,7 @@ class Physics {
   std::vector<Entry> entries_;
   std::vector<Aabb> boxes_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
-  std::vector<uint64_t> pairKeys_;  // (lower index << 32) | higher index
+  std::vector<uint32_t> pairStart_, pairFill_, pairOther_;  // candidate pairs bucketed by lower index
   std::vector<Touch> touches_;
 };
 
