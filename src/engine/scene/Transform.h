@@ -3,6 +3,7 @@
 // from the parent chain and cached: any local change of this transform or an ancestor, and any
 // change of parent, marks the subtree stale, and the next read recomputes only the stale chain.
 // The cached values are the same floats the uncached walk would give, so results do not drift.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
