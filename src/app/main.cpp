@@ -7,7 +7,7 @@
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
 #include "analytics/messages/OrvexEndpoints.h"
-#include "analytics/messages/OrvexXJox.h"
+#include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
 #include "app/Runner.h"
 #include "engine/core/Engine.h"
@@ -48,10 +48,16 @@ int main(int argc, char** argv) {
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
-  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says.
+  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says (headless
+  // runs close a shown ad by themselves, the window waits for its close button); the analytics
+  // check answers as --analytics-check says.
+  const bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
   platform::JsonLinesRecorder::setFolder(folder);
-  platform::AdNetwork::install(
-      std::make_shared<platform::LocalAdNetwork>(platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete)));
+  platform::AdNetwork::install(std::make_shared<platform::LocalAdNetwork>(
+      platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete), headless));
+  platform::Analytics::install(std::make_shared<platform::LocalAnalytics>(
+      platform::parseDependencyStatus(settings.analyticsCheck).value_or(platform::DependencyStatus::Available)));
+  JoxMediation_IS_Adapter::buildAppKey = settings.mediationKey;
 
   // Service addresses from the settings; a bad one is refused with a line and left unset.
   if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))
@@ -64,11 +70,10 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine;
     orvex_host::EngineOrvexHost host;
+    // The SDK itself is started by the ad facade of the first scene.
     orvex::SetHost(&host);
-    orvex::OrvexXJox::Instance().Init();
     scenes::registerScenes(shared);
     engine.scenes().loadNow(0);
-    bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
     status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
     if (!engine.quitting()) engine.quit();
     if (!settings.screenshot.empty() && !app::writeScreenshot(engine, settings.screenshot) && status == 0) status = 1;
