@@ -1,5 +1,6 @@
 #include "app/headless/AutoPlayer.h"
 
+#include "ads/PopupGDPR.h"
 #include "app/headless/StateDump.h"
 
 #include <algorithm>
@@ -208,6 +209,12 @@ bool AutoPlayer::buyOnce() {
 }
 
 bool AutoPlayer::closeSidePopups() {
+  // The consent question of a first start: the bot accepts, as most players do.
+  if (auto* consent = GameObject::findObjectOfType<PopupGDPR>(); consent && !consent->answered()) {
+    tap("PopupGDPR/btn_yes");
+    settle(kActionSettle);
+    return true;
+  }
   UIController* ui = UIController::instace;
   if (!ui) return false;
   const char* close = open(ui->newLevelPopup)   ? "NewLevelPopup/btn_close"
