@@ -28,7 +28,7 @@ Text* text(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, cons
 
 }  // namespace
 
-AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double closeAfter, std::function<void()> onClose) {
+AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double seconds, bool closable, std::function<void()> onClose) {
   close();
   GameObject* canvas = createCanvas("AdVideo", {1080, 1920}, kSortingOrder);
   canvas->dontDestroyOnLoad();
@@ -46,8 +46,9 @@ AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double closeAfter
   text("sponsor", &frame->transform(), {0, -250}, {860, 80}, "Plonko Gurbit squad is waiting!", 40);
 
   auto* o = screen->addComponent<AdVideoOverlay>();
-  o->closable_ = closeAfter >= 0;
-  o->left_ = std::max(0.0, closeAfter);
+  o->closable_ = closable;
+  o->counting_ = seconds >= 0;
+  o->left_ = std::max(0.0, seconds);
   o->countdown_ = text("countdown", &screen->transform(), {0, -330}, {1000, 110}, "", 52);
   GameObject* btn = createUiObject("btn_close_ad", &screen->transform(), {380, 820}, {240, 110});
   btn->addComponent<Image>()->color = Color{0.92f, 0.92f, 0.92f, 1};
@@ -78,8 +79,8 @@ void AdVideoOverlay::Update() {
 void AdVideoOverlay::refresh() {
   const bool over = left_ <= 0;
   closeButton_->setActive(closable_ && over);
-  if (!closable_) countdown_->text = "";
-  else if (over) countdown_->text = "奖励已获得";  // reward earned
+  if (!counting_) countdown_->text = "";
+  else if (over) countdown_->text = closable_ ? "奖励已获得" : "";  // reward earned
   else countdown_->text = "奖励倒计时 " + std::to_string(static_cast<int>(std::ceil(left_ - 1e-9))) + " 秒";
 }
 

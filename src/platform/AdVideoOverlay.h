@@ -18,9 +18,10 @@ class AdVideoOverlay : public engine::Component {
  public:
   static constexpr int kSortingOrder = 1000;
 
-  // Opens an overlay. closeAfter < 0: no close button (the ad ends by itself). onClose runs when the
-  // button is pressed; the overlay stays until close().
-  static AdVideoOverlay* open(const std::string& title, double closeAfter, std::function<void()> onClose);
+  // Opens an overlay counting down `seconds` (none when negative). With `closable` the close button
+  // shows once the countdown is over and onClose runs when it is pressed; the overlay stays until
+  // close().
+  static AdVideoOverlay* open(const std::string& title, double seconds, bool closable, std::function<void()> onClose);
   // The open overlay, if any.
   static AdVideoOverlay* current();
   // Removes the open overlay (at the end of the frame).
@@ -34,6 +35,7 @@ class AdVideoOverlay : public engine::Component {
 
   double left_ = 0;
   bool closable_ = false;
+  bool counting_ = false;
   engine::Text* countdown_ = nullptr;
   engine::GameObject* closeButton_ = nullptr;
 };

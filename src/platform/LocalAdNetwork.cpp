@@ -130,8 +130,8 @@ void LocalAdNetwork::present(Showing what, AdPolicy) {
   const bool failing = what == Showing::failing;
   if (engine::Engine::current()) {
     const char* title = what == Showing::interstitial ? "广告" : failing ? "视频无法播放" : "奖励视频";
-    const double closeAfter = autoClose_ || failing ? -1 : kVideoSeconds;
-    AdVideoOverlay::open(title, closeAfter, [this, alive = alive_, id] {
+    const double seconds = failing ? -1 : autoClose_ ? kShowSeconds : kVideoSeconds;
+    AdVideoOverlay::open(title, seconds, !autoClose_ && !failing, [this, alive = alive_, id] {
       if (*alive && id == showId_) finishShown();
     });
   }

@@ -45,7 +45,7 @@ void LocalAppOpenAds::showAdIfAvailable() {
   shown_++;
   recorder_.append({{"op", "show_app_open"}});
   if (engine::Engine::current()) {
-    AdVideoOverlay::open("开屏广告", -1, nullptr);
+    AdVideoOverlay::open("开屏广告", -1, false, nullptr);
     engine::tween::delayedCall(LocalAdNetwork::kShowSeconds, [] { AdVideoOverlay::close(); }, true);
   }
   loadAd();
