@@ -61,8 +61,8 @@ TEST(AdsScript, AFirstStartAtLevel4WatchesAVideoAndItIsLoggedEverywhere) {
   {
     // The SDK starts and sends on real time: real seconds before the video and after it.
     std::ofstream script(dir / "ads.txt");
-    script << "realtime 2\ndump\ntap btn_yes\nwait 4\ntap btn_start\nwait 1\ndump\ntap btn_add_ally\nwait 0.2\nscreenshot "
-           << (dir / "video.png").string() << "\nwait 1\ndump\nrealtime 5\nquit\n";
+    script << "realtime 3\ndump\ntap btn_yes\nwait 4\ntap btn_start\nwait 1\ndump\ntap btn_add_ally\nwait 0.2\nscreenshot "
+           << (dir / "video.png").string() << "\nwait 1\ndump\nrealtime 3\nquit\n";
   }
   const std::string cmd = "'" + game.string() + "' --headless --data-dir '" + data.string() + "' --warehouse-url " +
                           server.baseUrl() + " --script '" + (dir / "ads.txt").string() + "' > '" + (dir / "out.txt").string() +
