@@ -72,7 +72,7 @@ GameObject* buildBonusBar(WinPopup* wp, Transform* main) {
   onClick(btn, [wp] { wp->GetBonus(); });
   wp->bonusrw = rw;
   wp->btn_bonus_coin = btn;
-  wp->txt_x10 = label("txt_x10", b, {0, 130}, {800, 60}, "关卡完成奖励 x10", 38);
+  wp->txt_x10 = label("txt_x10", b, {0, 160}, {800, 60}, "关卡完成奖励 x10", 38);
   wp->txt_x10->color = Color::black();
   return bonus;
 }
@@ -94,11 +94,17 @@ WinPopup* buildResultPopup(Transform* ui) {
   wp->endlevel_fade_image = banner;
 
   // The win view: title and the level's gems. The lose view: title and the enemy health removed.
-  wp->win_obj = label("win_obj", main, {0, 400}, {800, 140}, "胜利!", 96)->gameObject();
+  Text* winTitle = label("win_obj", main, {0, 400}, {800, 140}, "胜利!", 96);
+  winTitle->color = Color{0.95f, 0.55f, 0.1f, 1};
+  winTitle->bold = true;
+  wp->win_obj = winTitle->gameObject();
   image("gem_icon", &wp->win_obj->transform(), {-120, -120}, {70, 70}, Color{0.3f, 0.8f, 1.0f, 1}, "circle");
   wp->txt_gem = label("txt_gem", &wp->win_obj->transform(), {40, -120}, {260, 100}, "0", 56);
   wp->txt_gem->color = Color::black();
-  wp->lose_obj = label("lose_obj", main, {0, 400}, {800, 140}, "失败", 96)->gameObject();
+  Text* loseTitle = label("lose_obj", main, {0, 400}, {800, 140}, "失败", 96);
+  loseTitle->color = Color{0.45f, 0.45f, 0.55f, 1};
+  loseTitle->bold = true;
+  wp->lose_obj = loseTitle->gameObject();
   image("hp_back", &wp->lose_obj->transform(), {0, -120}, {600, 50}, Color{0.25f, 0.25f, 0.25f, 1});
   Image* fill = image("img_enemy_hp_percent", &wp->lose_obj->transform(), {0, -120}, {600, 50}, Color{0.9f, 0.25f, 0.2f, 1});
   fill->type = Image::Type::Filled;
