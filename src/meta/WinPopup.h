@@ -17,6 +17,9 @@ class Animator;
 }  // namespace engine
 class BonusRW;
 
+// Marks the lose view of the result popup; it has no behaviour of its own.
+class LosePopup : public engine::Component {};
+
 class WinPopup : public Popup {
  public:
   // Per run.

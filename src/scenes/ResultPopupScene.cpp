@@ -105,6 +105,7 @@ WinPopup* buildResultPopup(Transform* ui) {
   loseTitle->color = Color{0.45f, 0.45f, 0.55f, 1};
   loseTitle->bold = true;
   wp->lose_obj = loseTitle->gameObject();
+  wp->lose_obj->addComponent<LosePopup>();
   image("hp_back", &wp->lose_obj->transform(), {0, -120}, {600, 50}, Color{0.25f, 0.25f, 0.25f, 1});
   Image* fill = image("img_enemy_hp_percent", &wp->lose_obj->transform(), {0, -120}, {600, 50}, Color{0.9f, 0.25f, 0.2f, 1});
   fill->type = Image::Type::Filled;
