@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Graphic.h"
 #include "meta/DailyReward.h"
+#include "meta/LuckyBoxPopup.h"
 #include "meta/LuckyWheelPopup.h"
 #include "meta/OfflineEarningPopup.h"
 #include "meta/Only1TimePopup.h"
@@ -218,4 +219,34 @@ TEST_F(MetaTest, LuckyWheelButtonLockAndCountdown) {
   LuckyWheelPopup::spin_at = engine_->time().runTime;
   ui().WheelCountdown();
   EXPECT_EQ(ui().txt_lucky_wheel_cd->text, "免费旋转\n10:00");
+}
+
+TEST_F(MetaTest, KeySlotsStopAtThree) {
+  startGame();
+  struct Case {
+    int held, slot, after;
+  } cases[] = {{0, 0, 1}, {2, 2, 3}, {3, 2, 3}, {5, 2, 3}};
+  for (const Case& c : cases) {
+    LuckyBoxPopup::set_key_count(c.held);
+    EXPECT_EQ(ui().GetKey(), ui().key_slots[static_cast<size_t>(c.slot)]) << c.held << " keys";
+    ui().AddKeyData();
+    EXPECT_EQ(LuckyBoxPopup::key_count(), c.after) << c.held << " keys";
+  }
+  LuckyBoxPopup::set_key_count(2);
+  ui().AddKeyUI();
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ui().key_slots[i]->getChild(0)->gameObject()->activeSelf(), i < 2);
+    EXPECT_EQ(ui().key_slots[i]->getChild(1)->gameObject()->activeSelf(), i >= 2);
+  }
+  ui().ShowLuckyBox();
+  EXPECT_TRUE(ui().luckyBoxPopup->isOpen());
+  for (Transform* s : ui().key_slots) EXPECT_FALSE(s->gameObject()->activeSelf());
+}
+
+TEST_F(MetaTest, LosingFocusStampsTheLoginTime) {
+  startGame();
+  awayFor(90);
+  engine_->setFocus(false);
+  EXPECT_EQ(PrefData::get_login_time(), WallClock::localMinutesSinceYearOne());
+  EXPECT_FALSE(ui().waiting_for_show_offline_earning);
 }
