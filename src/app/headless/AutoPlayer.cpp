@@ -239,8 +239,14 @@ bool AutoPlayer::takeResult() {
   }
   if (!next) return false;
   double left = static_cast<double>(end - engine_.frameCount()) * engine_.fixedStep();
-  return waitFor([popup] { return lc() && !open(popup) && lc()->winstatus == ::winstatus::none && active(lc()->start_ui); },
-                 std::max(left, 5.0));
+  // After a loss from level 4 on the bonus-level offer opens instead of the next load: declining it
+  // (a side popup) replays the level.
+  return waitFor(
+      [this, popup] {
+        if (closeSidePopups()) return false;
+        return lc() && !open(popup) && lc()->winstatus == ::winstatus::none && active(lc()->start_ui);
+      },
+      std::max(left, 5.0));
 }
 
 void AutoPlayer::recover() {
