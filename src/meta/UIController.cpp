@@ -70,7 +70,7 @@ void UIController::Awake() {
     return;
   }
   instace = this;
-  startRoutine(OfflineEarningCheck());
+  offlineCheck_ = startRoutine(OfflineEarningCheck());
 }
 
 void UIController::Start() {
@@ -83,9 +83,10 @@ void UIController::OnDestroy() {
 
 void UIController::OnApplicationFocus(bool hasFocus) {
   if (instace != this) return;
-  if (hasFocus)
-    startRoutine(OfflineEarningCheck());
-  else
+  // A check still waiting for the first prices already covers this return.
+  if (hasFocus && !offlineCheck_.running())
+    offlineCheck_ = startRoutine(OfflineEarningCheck());
+  else if (!hasFocus)
     PrefData::set_login_time();
 }
 

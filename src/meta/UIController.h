@@ -118,4 +118,5 @@ class UIController : public engine::Component {
   engine::Routine LuckyWheelRoutine();
   engine::Routine WheelCountdownRoutine();
   engine::Routine UpdateAddCoinLater();
+  engine::RoutineHandle offlineCheck_;
 };
