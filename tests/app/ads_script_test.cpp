@@ -52,16 +52,17 @@ TEST(AdsScript, AFirstStartAtLevel4WatchesAVideoAndItIsLoggedEverywhere) {
   testing_support::TempDir dir;
   const fs::path data = dir / "data";
   {
-    // A player at level 4 (index 3).
+    // A player at level 4 (index 3), where the home screen offers coins for a video.
     fs::create_directories(data);
     auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(data));
     store->setInt("level_unlock", 3);
+    store->setString("long_coin", "100");
     store->save();
   }
   {
     // The SDK starts and sends on real time: real seconds before the video and after it.
     std::ofstream script(dir / "ads.txt");
-    script << "realtime 3\ndump\ntap btn_yes\nwait 4\ntap btn_start\nwait 1\ndump\ntap btn_add_ally\nwait 0.2\nscreenshot "
+    script << "realtime 3\ndump\ntap btn_yes\nwait 4\ndump\ntap btn_add_coin\nwait 0.2\nscreenshot "
            << (dir / "video.png").string() << "\nwait 1\ndump\nrealtime 3\nquit\n";
   }
   const std::string cmd = "'" + game.string() + "' --headless --data-dir '" + data.string() + "' --warehouse-url " +
@@ -75,16 +76,19 @@ TEST(AdsScript, AFirstStartAtLevel4WatchesAVideoAndItIsLoggedEverywhere) {
   const json& after = states[2];
   EXPECT_FALSE(has(before["popups"], "PopupGDPR"));
   EXPECT_EQ(before["level_unlock"], 3);
-  EXPECT_EQ(after["team"]["positions"].size(), before["team"]["positions"].size() + 1) << "the video's reinforcement";
+  const std::string offer = before["labels"].value("txt_add_coin", "");
+  ASSERT_EQ(offer.rfind("+", 0), 0u) << before.dump();
+  EXPECT_EQ(before["coins"], 100);
+  EXPECT_EQ(after["coins"].get<int64_t>(), 100 + std::stoll(offer.substr(1))) << "the offer's coins are in the wallet";
   EXPECT_TRUE(fs::exists(dir / "video.png")) << "the video on screen";
 
   std::vector<std::string> events;
   for (const json& e : jsonLines(data / "attribution.jsonl")) {
-    if (!e.contains("event") || e["event"].get<std::string>().rfind("level_start", 0) == 0) continue;
+    if (!e.contains("event") || e["event"].get<std::string>().rfind("level_", 0) == 0) continue;  // the level's own events
     events.push_back(e["event"]);
     EXPECT_EQ(e["params"], json({{"3", "3"}})) << e.dump();
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"unique_user", "level 3 rw at rw_buy_animal", "ads_count 1 at level 3 at rw_buy_animal"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"unique_user", "level 3 rw at rw_add_coin_in_home", "ads_count 1 at level 3 at rw_add_coin_in_home"}));
   size_t revenue = 0;
   for (const json& e : jsonLines(data / "attribution.jsonl")) revenue += e.contains("revenue");
   EXPECT_EQ(revenue, 1u) << "the impression's revenue";
@@ -98,6 +102,6 @@ TEST(AdsScript, AFirstStartAtLevel4WatchesAVideoAndItIsLoggedEverywhere) {
   ASSERT_EQ(posted.size(), 1u);
   json message = json::parse(json::parse(posted[0].body)["data"].get<std::string>());
   EXPECT_EQ(message["level"], 4) << "the warehouse counts levels from 1";
-  EXPECT_EQ(message["adWhere"], "rw_buy_animal");
+  EXPECT_EQ(message["adWhere"], "rw_add_coin_in_home");
   EXPECT_EQ(message["type"], "Reward");
 }
