@@ -107,7 +107,7 @@ void LocalAdNetwork::showRewardedVideo() {
   }
   const AdPolicy outcome = policy_;
   recorder_.append({{"op", "show_rewarded"}, {"outcome", adPolicyName(outcome)}});
-  present(outcome == AdPolicy::complete ? Showing::rewarded : Showing::failing, outcome);
+  present(outcome == AdPolicy::complete ? Showing::rewarded : Showing::failing);
 }
 
 void LocalAdNetwork::showInterstitial() {
@@ -119,10 +119,10 @@ void LocalAdNetwork::showInterstitial() {
   }
   recorder_.append({{"op", "show_interstitial"}, {"outcome", "shown"}});
   interLoaded_ = false;
-  present(Showing::interstitial, policy_);
+  present(Showing::interstitial);
 }
 
-void LocalAdNetwork::present(Showing what, AdPolicy) {
+void LocalAdNetwork::present(Showing what) {
   const bool before = rewardedOffered();
   showing_ = what;
   const int64_t id = ++showId_;

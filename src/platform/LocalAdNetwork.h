@@ -68,7 +68,7 @@ class LocalAdNetwork : public IAdNetwork {
   bool rewardedOffered() const;
   void availabilityMayHaveChanged(bool before);
   void later(double seconds, std::function<void()> fn);
-  void present(Showing what, AdPolicy outcome);
+  void present(Showing what);
   void finishShown();
   void impression(const std::string& unit, std::optional<double> revenue);
 
