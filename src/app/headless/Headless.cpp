@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/Runner.h"
+#include "app/StopSignal.h"
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -25,11 +26,12 @@ int runHeadless(engine::Engine& engine, const AppSettings& settings) {
     }
     if (runner.quitRequested()) return 0;
   }
+  if (engine.quitting()) return 0;
   if (settings.autoplay > 0) {
     AutoPlayer bot(engine, std::cout);
     bot.run(settings.autoplay);
   } else if (settings.script.empty()) {
-    engine.advance(settings.seconds);
+    advanceWhilePlaying(engine, settings.seconds);
   }
   return 0;
 }
