@@ -36,11 +36,6 @@ void setHandlers(void (*handler)(int)) {
 
 void installStopSignals() { setHandlers(onStopSignal); }
 
-void removeStopSignals() {
-  setHandlers(SIG_DFL);
-  g_signal = 0;
-}
-
 bool stopRequested() { return g_signal != 0; }
 
 bool quitIfStopRequested(engine::Engine& engine) {

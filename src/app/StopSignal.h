@@ -11,8 +11,6 @@ namespace app {
 
 // Installs the handlers; a request made before the frame loop runs is kept for it.
 void installStopSignals();
-// Puts the default handlers back and forgets a request (the end of a run, and tests).
-void removeStopSignals();
 // A signal asked the game to stop.
 bool stopRequested();
 // When a stop was requested and `engine` has not quit yet: logs the signal and quits it. True when
