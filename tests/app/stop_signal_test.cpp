@@ -22,6 +22,7 @@ namespace {
 struct GameProcess {
   pid_t pid = -1;
   int err = -1;  // the read end of the child's standard error
+  int in = -1;   // the write end of its standard input, held open: a script that waits for lines
   std::string log;
 
   // Reads standard error until `text` has appeared, or until end of file or `seconds` pass.
@@ -42,11 +43,14 @@ struct GameProcess {
 };
 
 GameProcess start(const std::vector<std::string>& args) {
-  int fds[2];
+  int fds[2], input[2];
   GameProcess r;
-  if (pipe(fds) != 0) return r;
+  if (pipe(fds) != 0 || pipe(input) != 0) return r;
   r.pid = fork();
   if (r.pid == 0) {
+    dup2(input[0], STDIN_FILENO);
+    close(input[0]);
+    close(input[1]);
     dup2(fds[1], STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
@@ -60,7 +64,9 @@ GameProcess start(const std::vector<std::string>& args) {
     _exit(127);
   }
   close(fds[1]);
+  close(input[0]);
   r.err = fds[0];
+  r.in = input[1];
   return r;
 }
 
@@ -75,6 +81,7 @@ TEST(StopSignalTest, SigtermAndSigintTakeTheStopPathOfQuit) {
   const Case cases[] = {
       {SIGTERM, "SIGTERM", {"--headless", "--seconds", "1000000"}},
       {SIGINT, "SIGINT", {"--headless", "--autoplay", "100000"}},
+      {SIGTERM, "SIGTERM", {"--script", "-"}},  // blocked reading the next line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +98,7 @@ TEST(StopSignalTest, SigtermAndSigintTakeTheStopPathOfQuit) {
     int status = 0;
     waitpid(run.pid, &status, 0);
     close(run.err);
+    close(run.in);
     ASSERT_TRUE(ended) << "still running after the signal";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -18,8 +18,9 @@ namespace app {
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
   int n = 0;
-  // A stop request (a signal) ends the script like its own `quit`.
-  for (std::string line; !quit_ && !engine_.quitting() && std::getline(in, line);)
+  // A stop request (a signal) ends the script like its own `quit`, also one made while no frame
+  // ran: before a line is read, and while a read waits (the read is interrupted).
+  for (std::string line; !quit_ && !quitIfStopRequested(engine_) && std::getline(in, line);)
     if (!runLine(line, ++n)) errors++;
   out_.flush();
   return errors;
