@@ -25,9 +25,9 @@ void setHandlers(void (*handler)(int)) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  // No SA_RESTART: a blocking read of the main thread (a script on standard input) ends, and the
-  // frame loop then sees the request. The store's and the HTTP client's calls retry on EINTR.
-  sa.sa_flags = 0;
+  // Blocking calls carry on; the loops poll the flag (a script on standard input is read with a
+  // timeout for this), since the signal may reach any thread.
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
 }

@@ -84,7 +84,7 @@ TEST(StopSignalTest, SigtermAndSigintTakeTheStopPathOfQuit) {
       {SIGTERM, "SIGTERM", {"--script", "-"}},  // blocked reading the next line
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " during " + c.run.front() + " " + c.run.back());
     testing_support::TempDir dir;
     std::vector<std::string> args = c.run;
     args.insert(args.end(), {"--data-dir", dir.path().string(), "--seed", "7"});
@@ -99,7 +99,7 @@ TEST(StopSignalTest, SigtermAndSigintTakeTheStopPathOfQuit) {
     waitpid(run.pid, &status, 0);
     close(run.err);
     close(run.in);
-    ASSERT_TRUE(ended) << "still running after the signal";
+    ASSERT_TRUE(ended) << "still running after the signal:\n" << run.log;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(run.log.find(std::string(c.name) + " received: stopping the game"), std::string::npos) << run.log;

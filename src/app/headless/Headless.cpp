@@ -5,6 +5,7 @@
 #include "app/StopSignal.h"
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/StdinScript.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -15,7 +16,7 @@ int runHeadless(engine::Engine& engine, const AppSettings& settings) {
   if (!settings.script.empty()) {
     ScriptRunner runner(engine, std::cout);
     if (settings.script == "-") {
-      runner.run(std::cin);
+      runStdinScript(runner, engine);
     } else {
       std::ifstream in(settings.script);
       if (!in) {

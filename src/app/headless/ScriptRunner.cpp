@@ -18,8 +18,7 @@ namespace app {
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
   int n = 0;
-  // A stop request (a signal) ends the script like its own `quit`, also one made while no frame
-  // ran: before a line is read, and while a read waits (the read is interrupted).
+  // A stop request (a signal) ends the script like its own `quit`, also one made while no frame ran.
   for (std::string line; !quit_ && !quitIfStopRequested(engine_) && std::getline(in, line);)
     if (!runLine(line, ++n)) errors++;
   out_.flush();
