@@ -79,14 +79,14 @@ TEST_F(VideoOfferTest, ReinforcementIsOfferedOnlyWhileABattleRuns) {
   PrefData::set_current_team(team({{0, 2, 0}, {0, 2, 1}, {1, 0, 4}}));
   PrefData::set_level_unlock(5);
   startGame();
-  advance(1.0);
   auto* only = GameObject::findObjectOfType<scenes::BattleOnlyUi>(true);
   ASSERT_NE(only, nullptr);
   GameObject* button = only->target;
   auto saved = [] { return current_team::fromJson(PrefData::current_team())->positions.size(); };
+  frames(1);
   EXPECT_FALSE(button->activeSelf()) << "before the battle";
 
-  drag(0, 1);  // a new best tier: the close-up hides the pre-battle UI
+  drag(0, 1);  // a new best tier: the close-up hides the pre-battle UI (before a start-up popup opens)
   advance(1.0);
   ASSERT_FALSE(lc().start_ui->activeSelf());
   EXPECT_FALSE(button->activeSelf()) << "during a merge close-up";
