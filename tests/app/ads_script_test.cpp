@@ -45,7 +45,11 @@ bool has(const json& list, const std::string& name) {
 }  // namespace
 
 TEST(AdsScript, AFirstStartAtLevel4WatchesAVideoAndItIsLoggedEverywhere) {
+#ifdef PG_GAME_BINARY
+  const fs::path game = PG_GAME_BINARY;
+#else
   const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "plonko-gurbit";
+#endif
   ASSERT_TRUE(fs::exists(game)) << game;
   devserver::DevServer server;
   server.start();
