@@ -185,7 +185,11 @@ TEST_F(MessageJsonTest, RetentionAndSessionWrappersStayLegalOthersUntilTheirSeco
       {DwhSessionLog(0, 30, "m").Wrap(), true},
       {DwhAdsLog(1, AdType::Reward, "shop").Wrap(), false},
       {DwhResourceLog(1, FlowType::Source, "enemy_die", "enemy_die", "coin", 3).Wrap(), false},
-      {DataWrapper::FromJsonText(DwhSessionLog(0, 30, "m").Wrap().ToJsonText()), false},  // restored: no message
+      // Restored: no message object, the kind is told by the endpoint path.
+      {DataWrapper::FromJsonText(DwhSessionLog(0, 30, "m").Wrap().ToJsonText()), true},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/api/retention-log","FailCount":3})"), true},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/ads-log","FailCount":0})"), false},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/session-log/x","FailCount":0})"), false},
   };
   for (auto& c : cases) {
     EXPECT_TRUE(c.wrapper.IsLegal());
