@@ -126,7 +126,7 @@ void OnMainLater(std::function<void()> action) {
 
 void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWrapper>& queue) {
   try {
-    queue.Enqueue(message->Wrap());
+    queue.Enqueue(DwhMessage::WrapOwned(message));
   } catch (const ThreadException& e) {
     // The sequence number could not be read in time: wrap the same message on the main thread.
     OrvexLogUtils::Warning(e, kColor);
@@ -136,9 +136,10 @@ void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWra
   }
 }
 
-// Builds a message, wraps it and queues it; the facade's error rules.
-template <class Make>
-void Submit(Make make, std::function<void()> again, LimitQueue<DataWrapper>& queue) {
+// Builds a message, wraps it and queues it; the facade's error rules. `again` (the same call, run on
+// the main thread after a store wait timed out) becomes a queued action only when it is needed.
+template <class Make, class Again>
+void Submit(Make make, Again&& again, LimitQueue<DataWrapper>& queue) {
   std::shared_ptr<DwhMessage> message;
   try {
     message = make();
@@ -147,7 +148,7 @@ void Submit(Make make, std::function<void()> again, LimitQueue<DataWrapper>& que
     return;
   } catch (const ThreadException& e) {
     OrvexLogUtils::Warning(e, kColor);
-    OnMainLater(std::move(again));
+    OnMainLater(std::function<void()>(std::forward<Again>(again)));
     return;
   } catch (...) {
     OrvexLogUtils::Error(std::current_exception(), kColor);

@@ -15,7 +15,7 @@ namespace orvex {
 DataWrapper::DataWrapper(std::shared_ptr<const DwhMessage> message, std::string url)
     : Message(std::move(message)), URL(std::move(url)) {
   if (Message) Data = Message->ToJsonText();
-  OrvexLogUtils::Info("Message created : " + Data, OrvexLogUtils::AnalyticsColor);
+  OrvexLogUtils::InfoJoined("Message created : ", Data, OrvexLogUtils::AnalyticsColor);
 }
 
 bool DataWrapper::IsLegal() const {

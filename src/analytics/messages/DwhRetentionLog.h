@@ -23,9 +23,9 @@ class DwhRetentionLog final : public DwhMessageKind<DwhRetentionLog> {
   const std::string& LocalDate() const { return localDate_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override {
-    out["day"] = day_;
-    out["localDate"] = localDate_;
+  void WriteOwnFields(MessageJsonWriter& out) const override {
+    out.Member("day", day_);
+    out.Member("localDate", localDate_);
   }
 
  private:

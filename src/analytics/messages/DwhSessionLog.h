@@ -35,7 +35,7 @@ class DwhSessionLog final : public DwhMessageKind<DwhSessionLog> {
   static void ResetForTests();
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   int sessionTime_;

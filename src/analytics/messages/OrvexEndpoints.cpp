@@ -118,6 +118,16 @@ std::string OrvexEndpoints::WarehouseUrl() {
   return withSettings([](Settings& s) { return s.warehouse; });
 }
 
+std::string OrvexEndpoints::WarehouseUrlWith(std::string_view path) {
+  return withSettings([path](Settings& s) {
+    std::string url;
+    url.reserve(s.warehouse.size() + path.size());
+    url += s.warehouse;
+    url += path;
+    return url;
+  });
+}
+
 std::string OrvexEndpoints::AbUrl() {
   return withSettings([](Settings& s) { return s.ab; });
 }

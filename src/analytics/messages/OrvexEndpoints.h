@@ -27,6 +27,8 @@ class OrvexEndpoints {
   };
 
   static std::string WarehouseUrl();
+  // WarehouseUrl() followed by path, made in one string.
+  static std::string WarehouseUrlWith(std::string_view path);
   static std::string AbUrl();
   static ProbeUrls Probes();
   // The probe for a culture name such as "zh-CN", "fa_IR.UTF-8" or "en-US".

@@ -368,3 +368,16 @@ TEST_F(DeliveryTest, CredentialsInTheWarehouseAddressNeverReachALogLineABodyOrTh
   EXPECT_EQ(DataWrapper::FromJsonText(R"({"data":"{}","URL":"https://u:secret@w.test:8/ads-log","FailCount":0})").URL,
             "https://w.test:8/ads-log");
 }
+
+TEST_F(DeliveryTest, TheBridgesLevelMessageIsPostedWithExactlyTheseBytes) {
+  useWarehouse();
+  startSdk();
+  OrvexXJox::Instance().LogLevel(12, 75, LevelStatus::Pass);
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/level-log"));
+  EXPECT_EQ(server.records("/level-log")[0].body,
+            R"({"data":"{\"level\":12,\"duration\":75,\"wave\":0,\"difficulty\":\"normal\",\"status\":\"Pass\",)"
+            R"(\"gameId\":\"com.plonko.gurbit\",\"gameName\":\"plonko gurbit\",\"platform\":\"linux\",)"
+            R"(\"appVersion\":\"1.0.0\",\"deviceId\":\"device-1234\",\"abTestingVariable\":\"\",)"
+            R"(\"abTestingValue\":\"\",\"accountId\":\"device-1234\",\"retentionDay\":0,\"sdkVersion\":\"2.0.4\",)"
+            R"(\"installDay\":\"2026-03-05\",\"apiId\":0}","URL":")" + server.baseUrl() + R"(/level-log","FailCount":0})");
+}
