@@ -4,7 +4,8 @@
 //
 // Delivery rules (numbers are contract):
 //  - Two queues of limit 100 (each keeps at most 101, dropping its oldest): WaitingQueue (retried
-//    and stored) and NoWaitingQueue (resource messages: sent once, never retried or stored).
+//    and stored) and NoWaitingQueue (resource messages: sent once, never retried; stored only
+//    when a stop comes before they were sent, see below).
 //  - The first use of Log() loads the stored wrappers (when WaitingQueue is empty), registers
 //    SaveRequest at game stop (priority 2) and LoadRequests at game continue (priority 0), and
 //    starts a pool job that waits 3 s and then schedules FlushWaitQueue and FlushNoWaitQueue every
