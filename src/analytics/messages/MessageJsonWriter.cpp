@@ -1,6 +1,8 @@
 #include "analytics/messages/MessageJsonWriter.h"
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 
 #include <nlohmann/json.hpp>
 
@@ -9,11 +11,15 @@ namespace orvex {
 namespace {
 
 // Printable ASCII other than the quote and the backslash is written as it is by every JSON writer.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c <= 0x7E; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
 bool Plain(std::string_view text) {
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
-  }
+  for (const char ch : text)
+    if (!kPlain[static_cast<unsigned char>(ch)]) return false;
   return true;
 }
 
@@ -32,11 +38,12 @@ void MessageJsonWriter::AppendString(std::string& out, std::string_view value) {
   out += nlohmann::ordered_json(std::string(value)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Keys are the kinds' own member names, plain ASCII: written without a scan.
 void MessageJsonWriter::Key(std::string_view key) {
-  if (!first_) out_ += ',';
+  out_.append(first_ ? "\"" : ",\"", first_ ? 1 : 2);
   first_ = false;
-  AppendString(out_, key);
-  out_ += ':';
+  out_ += key;
+  out_.append("\":", 2);
 }
 
 void MessageJsonWriter::Member(std::string_view key, int value) {

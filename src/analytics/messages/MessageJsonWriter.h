@@ -14,6 +14,7 @@ class MessageJsonWriter {
   // Appends "{" to out; Finish() appends "}".
   explicit MessageJsonWriter(std::string& out);
 
+  // Keys must be plain ASCII names (they are written as they are).
   void Member(std::string_view key, int value);
   void Member(std::string_view key, std::string_view value);
   // null when the value is not set.
