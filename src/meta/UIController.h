@@ -47,6 +47,7 @@ class UIController : public engine::Component {
   bool waiting_for_show_offline_earning = false;
   engine::GameObject* btn_delete = nullptr;  // the delete zone shown while a unit is dragged
   engine::GameObject* btn_summon_tag = nullptr;
+  engine::GameObject* btn_card = nullptr;  // the collection button
   std::vector<engine::Transform*> key_slots;  // three slots; child 0 = key held, child 1 = empty
 
   void Awake() override;
@@ -63,6 +64,8 @@ class UIController : public engine::Component {
   void UpdateAddCoinText() {}
   void ShowNewSummonTag();
   void HideSummon() {}
+  // Restarts the free-spin countdown of the lucky-wheel button.
+  void WheelCountdown() {}
   // Shows the lucky box and hides the key slots until the next level load.
   void ShowLuckyBox();
 };
