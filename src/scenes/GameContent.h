@@ -12,6 +12,7 @@
 
 #include "game/AnimalLevelData.h"
 #include "game/LevelData.h"
+#include "scenes/MetaContent.h"
 #include "scenes/StageData.h"
 #include "scenes/TemplateData.h"
 
@@ -23,6 +24,7 @@ struct GameContent {
   AnimalLevelData units;
   StageData stage;
   TemplateData templates;
+  MetaContent meta;  // meta.json: daily rewards, the one-time offer, the lucky box
 
   // Reads the four files of `contentDir`. On any fault returns nothing and sets `error` to one line
   // naming the file and the entry; never throws. Refused, besides missing files, invalid JSON and

@@ -33,8 +33,6 @@
 #include "units/Deleting.h"
 #include "units/Tutorial.h"
 #include "engine/scene/Layers.h"
-#include "meta/LuckyBoxPopup.h"
-#include "meta/NewLevelPopup.h"
 #include "meta/NotiPopup.h"
 #include "meta/PanelGem.h"
 #include "meta/WinPopup.h"
@@ -121,23 +119,6 @@ void buildPopups(Transform* ui, UIController* uic) {
   onClick(wp->btn_next_lose_lv3, [wp] { wp->Next(); });
   winRoot->setActive(false);
   uic->winPopup = wp;
-
-  GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
-  auto* box = boxRoot->addComponent<LuckyBoxPopup>();
-  box->main = boxRoot->transform().find("main");
-  GameObject* boxClose = button("btn_close", box->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  onClick(boxClose, [box] { box->Hide(); });
-  boxRoot->setActive(false);
-  uic->luckyBoxPopup = box;
-
-  GameObject* newRoot = popupRoot("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f});
-  auto* nlp = newRoot->addComponent<NewLevelPopup>();
-  nlp->main = newRoot->transform().find("main");
-  label("title", nlp->main, {0, 400}, {800, 120}, "New unit!", 72)->color = Color::black();
-  GameObject* ok = button("btn_close", nlp->main, {0, -400}, {320, 130}, Color{0.3f, 0.75f, 0.35f});
-  onClick(ok, [nlp] { nlp->Hide(); });
-  newRoot->setActive(false);
-  uic->newLevelPopup = nlp;
 }
 
 Tutorial* buildTutorial(Transform* ui) {
@@ -351,7 +332,7 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus->loop = true;
 
   buildPopups(ui, uic);
-  buildMetaPopups(ui, uic);
+  buildMetaPopups(ui, uic, content);
   lc->levelobj = level;
   lc->grid = grid;
   lc->level_data = &content.levels;
