@@ -28,10 +28,10 @@ void DailyReward::Show(std::any data) {
   day_count_from_install = day;
   index_ = cycleIndex(day);
   claimed = false;
-  const bool claimable = PrefData::day_claimed() != day;
-  setActive(btn_claim, claimable);
-  setActive(btn_claimx2, claimable);
-  setActive(btn_claim_next_day, !claimable);
+  claimable_ = PrefData::day_claimed() != day;
+  setActive(btn_claim, claimable_);
+  setActive(btn_claimx2, claimable_);
+  setActive(btn_claim_next_day, !claimable_);
   drawCalendar(index_);
   if (!spinning_) {
     // Each highlight turns 360 degrees every 2 s for as long as the popup exists.
@@ -58,8 +58,10 @@ void DailyReward::grant(int index) {
   if (index >= 0 && static_cast<size_t>(index) < rewards.size()) meta::grantUnits(rewards[static_cast<size_t>(index)]);
 }
 
+// Each action belongs to its state: Claim and Claim by video to the claimable one, Claim next day to
+// the next-day one, so a press that arrives after the state changed does nothing.
 void DailyReward::Claim() {
-  if (claimed) return;
+  if (claimed || !claimable_) return;
   claimed = true;
   PrefData::set_day_claimed(day_count_from_install);
   grant(index_);
@@ -68,18 +70,16 @@ void DailyReward::Claim() {
 
 void DailyReward::ClaimByVideo() {
   // One video at a time: a second press while one plays would claim the same day twice.
-  if (claimed || videoPending_) return;
+  if (claimed || videoPending_ || !claimable_) return;
   videoPending_ = true;
   meta::watchVideo(this, AdsAdapter::where::rw_x2_daily_reward, [this] {
     videoPending_ = false;
-    // The opening may have moved to the next-day state meanwhile (a direct claim).
-    if (btn_claim && !btn_claim->activeSelf()) return;
     Claim();
   }, meta::kVideoFailed, [this] { videoPending_ = false; });
 }
 
 void DailyReward::ClaimNextDay() {
-  if (claimed || videoPending_) return;
+  if (claimed || videoPending_ || claimable_) return;
   videoPending_ = true;
   meta::watchVideo(this, AdsAdapter::where::btn_claim_daily_next_day, [this] {
     videoPending_ = false;
@@ -92,6 +92,7 @@ void DailyReward::ClaimNextDay() {
 
 void DailyReward::ActiveBtnClaimNextDay() {
   claimed = false;
+  claimable_ = false;
   setActive(btn_claim, false);
   setActive(btn_claimx2, false);
   setActive(btn_claim_next_day, true);

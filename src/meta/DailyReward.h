@@ -35,6 +35,7 @@ class DailyReward : public Popup {
   void grant(int index);
   int index_ = 0;
   int calendar_ = 0;  // the highlighted index
+  bool claimable_ = true;
   bool videoPending_ = false;
   bool spinning_ = false;
 };

@@ -35,6 +35,14 @@ void scaleZ(Transform* t, float z, float delay, float duration) {
 }  // namespace
 
 void LongHand::Awake() {
+  hookIntoUnit();
+  if (left_hand) left_hand_pos = left_hand->localPosition();
+  if (right_hand) right_hand_pos = right_hand->localPosition();
+  if (left_long) left_long_pos = left_long->localPosition();
+  if (right_long) right_long_pos = right_long->localPosition();
+}
+
+void LongHand::hookIntoUnit() {
   if (Ally* ally = gameObject()->getComponentInParent<Ally>()) {
     ally->on_mele_attack_target = [this](Transform* t) { DoLongHand(t); };
     ally->ondead = [this] { OnDead(); };
@@ -42,10 +50,6 @@ void LongHand::Awake() {
     enemy->on_mele_attack_target = [this](Transform* t) { DoLongHand(t); };
     enemy->ondead = [this] { OnDead(); };
   }
-  if (left_hand) left_hand_pos = left_hand->localPosition();
-  if (right_hand) right_hand_pos = right_hand->localPosition();
-  if (left_long) left_long_pos = left_long->localPosition();
-  if (right_long) right_long_pos = right_long->localPosition();
 }
 
 void LongHand::reach(Transform* longT, Transform* hand, Vec3 longRest, Vec3 handRest, float d, float delay, float duration) {

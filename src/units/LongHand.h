@@ -18,6 +18,9 @@ class LongHand : public engine::Component {
   engine::Vec3 left_hand_pos, right_hand_pos, left_long_pos, right_long_pos;  // rest positions
 
   void Awake() override;
+  // Registers the stretch and the death reset with the ally (else the enemy) among the parents;
+  // run at creation, and again by a builder that adds the unit after its model.
+  void hookIntoUnit();
   void DoLongHand(engine::Transform* target);
   void OnDead();
 
