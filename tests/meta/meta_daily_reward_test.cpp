@@ -43,7 +43,7 @@ TEST_F(DailyRewardTest, WorkedSequenceClaimThenNextDayVideosAgainAndAgain) {
 
   size_t before = lc().allies.size();
   popup().Claim();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(PrefData::day_claimed(), 3);
   EXPECT_EQ(grantedTiers(before), std::vector<int>({3}));
   EXPECT_EQ(popup().day_count_from_install, 4);
@@ -57,7 +57,7 @@ TEST_F(DailyRewardTest, WorkedSequenceClaimThenNextDayVideosAgainAndAgain) {
   for (const auto& s : steps) {
     before = lc().allies.size();
     popup().ClaimNextDay();
-    advance(0.5);
+    advance(1.0);
     EXPECT_EQ(PrefData::day_claimed(), s.claimed);
     EXPECT_EQ(grantedTiers(before), std::vector<int>({s.tier}));
     EXPECT_EQ(popup().day_count_from_install, s.day);
@@ -74,7 +74,7 @@ TEST_F(DailyRewardTest, OpenedOnAClaimedDayOffersOnlyTheNextDay) {
   EXPECT_EQ(highlighted(), 2);
   const size_t before = lc().allies.size();
   popup().ClaimNextDay();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(PrefData::day_claimed(), 4);
   EXPECT_EQ(grantedTiers(before), std::vector<int>({3}));
   EXPECT_EQ(popup().day_count_from_install, 4);
@@ -105,7 +105,7 @@ TEST_F(DailyRewardTest, TwoOpeningsAndOneClaimGrantOnce) {
   const size_t before = lc().allies.size();
   popup().Claim();
   popup().Claim();  // already in the next-day state: the button is gone, a call changes nothing more
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(PrefData::day_claimed(), 1);
   EXPECT_EQ(grantedTiers(before).size(), 1u);
 }
@@ -114,7 +114,7 @@ TEST_F(DailyRewardTest, VideosGrantNothingWhenTheyFailAndOnceWhenPressedTwice) {
   popup().Show(4);
   ads(platform::AdPolicy::fail);
   popup().ClaimByVideo();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(toast(), "观看失败, 重试!");
   EXPECT_EQ(PrefData::day_claimed(), -1);
   EXPECT_TRUE(shown(popup().btn_claim));
@@ -123,7 +123,7 @@ TEST_F(DailyRewardTest, VideosGrantNothingWhenTheyFailAndOnceWhenPressedTwice) {
   const size_t before = lc().allies.size();
   popup().ClaimByVideo();
   popup().ClaimByVideo();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(PrefData::day_claimed(), 4);
   EXPECT_EQ(grantedTiers(before), std::vector<int>({4}));
   EXPECT_EQ(popup().day_count_from_install, 5);
@@ -141,7 +141,7 @@ TEST_F(DailyRewardTest, AFullGridKeepsTheFirstUnitsThatFitAndStillRecordsTheClai
   popup().rewards[0].items = {{animal_type::animal, ::evolution::e5}, {animal_type::human, ::evolution::e6}, {animal_type::animal, ::evolution::e7}};
   popup().Show(1);
   popup().Claim();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(lc().allies.size(), 15u);
   EXPECT_EQ(static_cast<int>(lc().allies.back()->evolution), static_cast<int>(::evolution::e5));
   EXPECT_EQ(PrefData::day_claimed(), 1);

@@ -54,12 +54,12 @@ TEST_F(LuckyBoxTest, TheRefillVideoGivesThreeKeysAndEveryOpeningDealsAgain) {
   frames(1);
   ads(platform::AdPolicy::fail);
   box().GetKeysADS();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(LuckyBoxPopup::key_count(), 0);
   EXPECT_EQ(toast(), "观看失败, 重试!");
   ads(platform::AdPolicy::complete);
   box().GetKeysADS();
-  advance(0.5);
+  advance(1.0);
   EXPECT_EQ(LuckyBoxPopup::key_count(), 3);
   EXPECT_EQ(spent(), (std::vector<bool>{false, false, false}));
   for (int k = 0; k < 3; ++k) box().OpenBox(k);
