@@ -95,8 +95,11 @@ void buildMetaPopups(Transform* ui, UIController* uic, const GameContent& conten
   buildUnitPopups(ui, uic, content);
   buildSettings(ui, uic);
   buildRating(ui, uic);
-  // The toast shows above every popup.
-  if (uic->NotiPopup) uic->NotiPopup->transform().setAsLastSibling();
+  // The toast shows above every popup, and lets taps through to the buttons under it.
+  if (uic->NotiPopup) {
+    uic->NotiPopup->transform().setAsLastSibling();
+    for (Graphic* g : uic->NotiPopup->gameObject()->getComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+  }
 }
 
 }  // namespace scenes
