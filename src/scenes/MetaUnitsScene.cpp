@@ -15,7 +15,7 @@ using namespace engine;
 namespace scenes::meta_ui {
 namespace {
 
-constexpr float kRowTop = 330, kRowStep = 58;
+constexpr float kRowTop = 280, kRowStep = 58;
 
 GameObject* page(const std::string& name, Transform* main) {
   GameObject* o = createUiObject(name, main, {0, 0}, {880, 900});
@@ -45,11 +45,11 @@ void stats(Transform* row, float x) {
 
 void tabs(Transform* main, GameObject*& activeAnimal, GameObject*& activeHuman, std::function<void()> animal,
           std::function<void()> human, std::function<void()> enemy) {
-  captioned("tab_animal", main, {-280, 410}, {250, 90}, kAnimalColor, "Animals", std::move(animal), 40);
-  captioned("tab_human", main, {0, 410}, {250, 90}, kHumanColor, "Humans", std::move(human), 40);
-  captioned("tab_enemy", main, {280, 410}, {250, 90}, kGrey, "Enemies", std::move(enemy), 40);
-  activeAnimal = picture("img_active_animal", main, {-280, 355}, {250, 12}, kDark)->gameObject();
-  activeHuman = picture("img_active_human", main, {0, 355}, {250, 12}, kDark)->gameObject();
+  captioned("tab_animal", main, {-280, 380}, {250, 90}, kAnimalColor, "Animals", std::move(animal), 40);
+  captioned("tab_human", main, {0, 380}, {250, 90}, kHumanColor, "Humans", std::move(human), 40);
+  captioned("tab_enemy", main, {280, 380}, {250, 90}, kGrey, "Enemies", std::move(enemy), 40);
+  activeAnimal = picture("img_active_animal", main, {-280, 328}, {250, 12}, kDark)->gameObject();
+  activeHuman = picture("img_active_human", main, {0, 328}, {250, 12}, kDark)->gameObject();
 }
 
 void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {

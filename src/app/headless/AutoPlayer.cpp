@@ -15,7 +15,11 @@
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/LuckyBoxPopup.h"
+#include "meta/DailyReward.h"
+#include "meta/LuckyWheelPopup.h"
 #include "meta/NewLevelPopup.h"
+#include "meta/OfflineEarningPopup.h"
+#include "meta/Only1TimePopup.h"
 #include "meta/UIController.h"
 #include "meta/WinPopup.h"
 #include "units/Ally.h"
@@ -210,10 +214,14 @@ bool AutoPlayer::buyOnce() {
 bool AutoPlayer::closeSidePopups() {
   UIController* ui = UIController::instace;
   if (!ui) return false;
-  const char* close = open(ui->newLevelPopup)   ? "NewLevelPopup/btn_close"
-                      : open(ui->deletePopup)   ? "DeletePopup/btn_close"
-                      : open(ui->luckyBoxPopup) ? "LuckyBoxPopup/btn_close"
-                                                : nullptr;
+  const char* close = open(ui->newLevelPopup)         ? "NewLevelPopup/btn_close"
+                      : open(ui->deletePopup)         ? "DeletePopup/btn_close"
+                      : open(ui->luckyBoxPopup)       ? "LuckyBoxPopup/btn_close"
+                      : open(ui->offlineEarningPopup) ? "OfflineEarningPopup/btn_claim"
+                      : open(ui->dailyRewardPopup)    ? "DailyRewardPopup/btn_close"
+                      : open(ui->only1TimePopup)      ? "Only1TimePopup/btn_close"
+                      : open(ui->luckyWheelPopup)     ? "LuckyWheelPopup/btn_close"
+                                                      : nullptr;
   if (!close) return false;
   // Let the closing animation finish: a second press would restart it.
   tap(close);
