@@ -12,9 +12,6 @@ using namespace engine;
 namespace {
 constexpr int kDays = 7;
 int cycleIndex(int day) { return ((day - 1) % kDays + kDays) % kDays; }
-void setActive(GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 }  // namespace
 
 void DailyReward::Show(std::any data) {
@@ -29,9 +26,9 @@ void DailyReward::Show(std::any data) {
   index_ = cycleIndex(day);
   claimed = false;
   claimable_ = PrefData::day_claimed() != day;
-  setActive(btn_claim, claimable_);
-  setActive(btn_claimx2, claimable_);
-  setActive(btn_claim_next_day, !claimable_);
+  meta::show(btn_claim, claimable_);
+  meta::show(btn_claimx2, claimable_);
+  meta::show(btn_claim_next_day, !claimable_);
   drawCalendar(index_);
   if (!spinning_) {
     // Each highlight turns 360 degrees every 2 s for as long as the popup exists.
@@ -45,7 +42,7 @@ void DailyReward::drawCalendar(int current) {
   calendar_ = current;
   for (size_t k = 0; k < btns.size(); ++k)
     if (btns[k]) btns[k]->interactable = static_cast<int>(k) >= current;
-  for (size_t k = 0; k < highlights.size(); ++k) setActive(highlights[k], static_cast<int>(k) == current);
+  for (size_t k = 0; k < highlights.size(); ++k) meta::show(highlights[k], static_cast<int>(k) == current);
 }
 
 void DailyReward::PressDay(int k) {
@@ -93,9 +90,9 @@ void DailyReward::ClaimNextDay() {
 void DailyReward::ActiveBtnClaimNextDay() {
   claimed = false;
   claimable_ = false;
-  setActive(btn_claim, false);
-  setActive(btn_claimx2, false);
-  setActive(btn_claim_next_day, true);
+  meta::show(btn_claim, false);
+  meta::show(btn_claimx2, false);
+  meta::show(btn_claim_next_day, true);
   int j = day_count_from_install % kDays;
   day_count_from_install += 1;
   drawCalendar(j);

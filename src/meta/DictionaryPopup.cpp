@@ -5,24 +5,26 @@
 #include "foundation/Utils.h"
 #include "game/AnimalLevelData.h"
 #include "game/PrefData.h"
+#include "meta/MetaActions.h"
 
 using namespace engine;
 
 namespace {
-void setActive(GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-Transform* childAt(Transform* t, std::initializer_list<int> path) {
-  for (int i : path) {
-    if (!t || i >= t->childCount()) return nullptr;
-    t = t->getChild(i);
+void fill(const std::vector<dic_item>& table, int best, const std::vector<Text*>& names, const std::vector<Text*>& hps,
+          const std::vector<Text*>& damages, const std::vector<GameObject*>& locks, const std::vector<GameObject*>& unlocks) {
+  for (size_t p = 0; p < names.size() && p < table.size(); ++p) {
+    const dic_item& row = table[p];
+    const bool reached = static_cast<int>(p) < best;
+    if (hps[p]) hps[p]->text = Utils::GetNumberAroundString(row.hp);
+    if (damages[p]) damages[p]->text = Utils::GetNumberAroundString(row.damage);
+    meta::show(locks[p], !reached);
+    meta::show(unlocks[p], reached);
+    if (names[p]) names[p]->text = reached ? row.name : "未解锁";
   }
-  return t;
 }
-Text* textUnder(Transform* t) { return t ? t->gameObject()->getComponentInChildren<Text>(true) : nullptr; }
-GameObject* objectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+}  // namespace
 
-void collect(const std::vector<Transform*>& rows, std::vector<Text*>& names, std::vector<Text*>& hps,
+void DictionaryPopup::collect(const std::vector<Transform*>& rows, std::vector<Text*>& names, std::vector<Text*>& hps,
              std::vector<Text*>& damages, std::vector<GameObject*>& locks, std::vector<GameObject*>& unlocks) {
   for (Transform* row : rows) {
     hps.push_back(textUnder(childAt(row, {1, 2})));
@@ -32,20 +34,6 @@ void collect(const std::vector<Transform*>& rows, std::vector<Text*>& names, std
     names.push_back(textUnder(childAt(row, {3})));
   }
 }
-
-void fill(const std::vector<dic_item>& table, int best, const std::vector<Text*>& names, const std::vector<Text*>& hps,
-          const std::vector<Text*>& damages, const std::vector<GameObject*>& locks, const std::vector<GameObject*>& unlocks) {
-  for (size_t p = 0; p < names.size() && p < table.size(); ++p) {
-    const dic_item& row = table[p];
-    const bool reached = static_cast<int>(p) < best;
-    if (hps[p]) hps[p]->text = Utils::GetNumberAroundString(row.hp);
-    if (damages[p]) damages[p]->text = Utils::GetNumberAroundString(row.damage);
-    setActive(locks[p], !reached);
-    setActive(unlocks[p], reached);
-    if (names[p]) names[p]->text = reached ? row.name : "未解锁";
-  }
-}
-}  // namespace
 
 void DictionaryPopup::Awake() {
   collect(human_items, animal_names, animal_hps, animal_damages, animal_locks, animal_unlocks);
@@ -58,25 +46,4 @@ void DictionaryPopup::OnEnable() {
        animal_unlocks);
   fill(animalLevelData->human_levels, PrefData::human_level(), human_names, human_hps, human_damages, human_locks,
        human_unlocks);
-}
-
-void DictionaryPopup::ShowAnimal() {
-  setActive(animal, true);
-  setActive(img_active_animal, true);
-  setActive(human, false);
-  setActive(img_active_human, false);
-}
-
-void DictionaryPopup::ShowHuman() {
-  setActive(animal, false);
-  setActive(img_active_animal, false);
-  setActive(human, true);
-  setActive(img_active_human, true);
-}
-
-void DictionaryPopup::ShowEnemy() {
-  setActive(animal, false);
-  setActive(human, false);
-  setActive(img_active_animal, true);
-  setActive(img_active_human, true);
 }

@@ -7,13 +7,10 @@
 // the scene puts each page's rows in the other list so that each page shows its own kind.
 #include <vector>
 
-#include "meta/SummonPopup.h"
+#include "meta/UnitPagesPopup.h"
 
-class DictionaryPopup : public ZoomPopup {
+class DictionaryPopup : public UnitPagesPopup {
  public:
-  const AnimalLevelData* animalLevelData = nullptr;
-  engine::GameObject *animal = nullptr, *human = nullptr;
-  engine::GameObject *img_active_animal = nullptr, *img_active_human = nullptr;
   std::vector<engine::Transform*> human_items, animal_items;
   std::vector<engine::Text*> animal_names, animal_hps, animal_damages;
   std::vector<engine::GameObject*> animal_locks, animal_unlocks;
@@ -22,7 +19,9 @@ class DictionaryPopup : public ZoomPopup {
 
   void Awake() override;
   void OnEnable() override;
-  void ShowAnimal();
-  void ShowHuman();
-  void ShowEnemy();
+
+ private:
+  static void collect(const std::vector<engine::Transform*>& rows, std::vector<engine::Text*>& names,
+                      std::vector<engine::Text*>& hps, std::vector<engine::Text*>& damages,
+                      std::vector<engine::GameObject*>& locks, std::vector<engine::GameObject*>& unlocks);
 };

@@ -13,22 +13,11 @@
 
 using namespace engine;
 
-namespace {
-void setActive(GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-// price / 1000 in single precision, truncated, times 100; at least 100 (32-bit arithmetic).
-int32_t boxUnit(int64_t price) {
-  int32_t v = static_cast<int32_t>(static_cast<float>(price) / 1000.0f) * 100;
-  return v <= 100 ? 100 : v;
-}
-}  // namespace
-
 int32_t LuckyBoxPopup::key_count() { return engine::PlayerPrefs::GetInt("key_count", 0); }
 void LuckyBoxPopup::set_key_count(int32_t value) { engine::PlayerPrefs::SetInt("key_count", std::clamp(value, 0, 3)); }
 
 int64_t LuckyBoxPopup::DrawAmount(int64_t priceAnimal, int64_t priceHuman) {
-  const int32_t unit = std::min(boxUnit(priceAnimal), boxUnit(priceHuman));
+  const int32_t unit = std::min(meta::priceUnit(priceAnimal, 100, 100), meta::priceUnit(priceHuman, 100, 100));
   return static_cast<int32_t>(static_cast<int64_t>(Random::Range(1, 5)) * unit);
 }
 
@@ -54,8 +43,8 @@ void LuckyBoxPopup::DisplayKeys() {
 void LuckyBoxPopup::UpdateButton(int index) {
   const size_t k = static_cast<size_t>(index);
   if (index < 0 || k >= coin_rewards.size()) return;
-  setActive(k < chestImg.size() ? chestImg[k] : nullptr, true);
-  setActive(coinImg[k], false);
+  meta::show(k < chestImg.size() ? chestImg[k] : nullptr, true);
+  meta::show(coinImg[k], false);
   if (k < cointTxt.size() && cointTxt[k]) {
     cointTxt[k]->gameObject()->setActive(false);
     cointTxt[k]->text = Utils::GetNumberAroundString(coin_rewards[k]);
@@ -73,8 +62,8 @@ void LuckyBoxPopup::OpenBox(int index) {
   if (k < chestImg.size() && chestImg[k] && !chestImg[k]->activeSelf()) return;  // already open
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->collect_coin, 1.0f);
   if (k < cointTxt.size() && cointTxt[k]) cointTxt[k]->gameObject()->setActive(true);
-  setActive(k < chestImg.size() ? chestImg[k] : nullptr, false);
-  setActive(coinImg[k], true);
+  meta::show(k < chestImg.size() ? chestImg[k] : nullptr, false);
+  meta::show(coinImg[k], true);
   count = std::min(count, 3) - 1;
   set_key_count(count);
   if (static_cast<size_t>(count) < arrayKeys.size() && arrayKeys[static_cast<size_t>(count)]->transform().childCount() > 0)

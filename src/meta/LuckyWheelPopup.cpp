@@ -20,14 +20,6 @@ using namespace engine;
 double LuckyWheelPopup::spin_at = 0;
 
 namespace {
-void setActive(GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-// price / 1000 in single precision, truncated, times 1000; at least 50 (32-bit arithmetic).
-int32_t segmentUnit(int64_t price) {
-  int32_t v = static_cast<int32_t>(static_cast<float>(price) / 1000.0f) * 1000;
-  return v <= 50 ? 50 : v;
-}
 const Color kJackpotColor{94.0f / 255.0f, 1.0f, 0.0f, 1.0f};
 }  // namespace
 
@@ -41,7 +33,7 @@ int32_t LuckyWheelPopup::JackpotCount(int32_t levelUnlock) {
 std::vector<LuckyReward> LuckyWheelPopup::DrawRewards(int32_t levelUnlock, int64_t priceAnimal, int64_t priceHuman) {
   std::vector<LuckyReward> out;
   bool jackpotDrawn = false;
-  const int32_t unit = std::min(segmentUnit(priceAnimal), segmentUnit(priceHuman));
+  const int32_t unit = std::min(meta::priceUnit(priceAnimal, 1000, 50), meta::priceUnit(priceHuman, 1000, 50));
   for (int k = 0; k < kSegments; ++k) {
     LuckyReward r;
     if (Random::Range(0, 5) != 0) {
@@ -68,8 +60,8 @@ void LuckyWheelPopup::Show(std::any data) {
   Popup::Show(data);
   const bool* f = std::any_cast<bool>(&data);
   const bool free = f && *f;
-  setActive(btn_spin, free);
-  setActive(btn_spin_video, !free);
+  meta::show(btn_spin, free);
+  meta::show(btn_spin_video, !free);
   spin_completed = true;
   LevelControl* lc = LevelControl::instance;
   rewards = DrawRewards(PrefData::level_unlock(), lc ? lc->price_animal : 0, lc ? lc->price_human : 0);
@@ -99,13 +91,14 @@ Routine LuckyWheelPopup::blink() {
 }
 
 void LuckyWheelPopup::Spin(bool freeSpin) {
-  if (!spin_completed || rewards.empty()) return;
+  const bool drawable = std::any_of(rewards.begin(), rewards.end(), [](const LuckyReward& r) { return r.priority != 0; });
+  if (!spin_completed || !drawable) return;
   stopAllRoutines();
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->wheel, 1.0f);
   spin_completed = false;
   const int n = static_cast<int>(rewards.size());
   int k = Random::Range(0, n);
-  // Only the jackpot has priority 0 and a wheel has at most one, so this ends.
+  // At least one segment can be drawn (checked above), so this ends.
   while (rewards[static_cast<size_t>(k)].priority == 0) k = Random::Range(0, n);
   const int angle = SpinAngle(k);
   Log::info("Lucky wheel angle " + std::to_string(angle));
@@ -120,7 +113,7 @@ void LuckyWheelPopup::Spin(bool freeSpin) {
   }
   if (freeSpin) spin_at = Application::realtimeSinceStartup();
   if (UIController::instace) UIController::instace->WheelCountdown();
-  setActive(btn_spin, false);
+  meta::show(btn_spin, false);
   if (!wheel) payout(k);
 }
 
@@ -130,7 +123,7 @@ void LuckyWheelPopup::payout(int k) {
   const LuckyReward r = rewards[static_cast<size_t>(k)];
   const bool key = r._type == LuckyReward::type::key;
   Log::info("获取 " + std::to_string(r.count) + " | " + (key ? "key" : "coin"));
-  setActive(btn_spin_video, true);
+  meta::show(btn_spin_video, true);
   Transform* holder = static_cast<size_t>(k) < rewards_obj.size() && rewards_obj[static_cast<size_t>(k)]->childCount() > 0
                           ? rewards_obj[static_cast<size_t>(k)]->getChild(0)
                           : nullptr;

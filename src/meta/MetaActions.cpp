@@ -17,6 +17,10 @@ using namespace engine;
 
 namespace meta {
 
+void show(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
 void toast(const std::string& text, bool success) {
   if (UIController::instace && UIController::instace->NotiPopup) UIController::instace->NotiPopup->ShowNoti(text, success);
 }
@@ -73,6 +77,11 @@ void grantUnits(const DailyRewardItem& reward) {
     // Linked to the controller, so a scene that goes away takes its pending placements with it.
     tween::delayedCall(0.1 * static_cast<double>(n), [unit] { placeOne(unit); }).link(lc);
   }
+}
+
+int32_t priceUnit(int64_t price, int32_t scale, int32_t floor) {
+  const int32_t v = static_cast<int32_t>(static_cast<float>(price) / 1000.0f) * scale;
+  return v <= floor ? floor : v;
 }
 
 int64_t maxPrice() {

@@ -10,10 +10,16 @@
 #include "engine/core/Object.h"
 
 struct DailyRewardItem;
+namespace engine {
+class GameObject;
+}
 
 namespace meta {
 
 inline constexpr const char* kVideoFailed = "观看失败, 重试!";
+
+// Shows or hides a scene object that may be missing.
+void show(engine::GameObject* o, bool on);
 
 // The HUD's toast; nothing when the HUD is absent.
 void toast(const std::string& text, bool success);
@@ -33,6 +39,10 @@ void logResource(orvex::FlowType flow, const std::string& item, const std::strin
 // The n-th unit of the list (n from 0) is placed n x 0.1 s later on a random free cell, saved into
 // the team, with the toast "Congra, you got some allies!"; a unit with no free cell is dropped.
 void grantUnits(const DailyRewardItem& reward);
+
+// The prize unit of a price: price / 1000 in single precision, truncated, times `scale`, raised to
+// `floor` when it is not above it (32-bit arithmetic, as the wheel and the box reckon it).
+int32_t priceUnit(int64_t price, int32_t scale, int32_t floor);
 
 // The larger of the two current unit prices (0 without a level controller).
 int64_t maxPrice();

@@ -1,51 +1,15 @@
 #include "meta/SummonPopup.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/ButtonEffectLogic.h"
 #include "foundation/Utils.h"
 #include "game/AnimalLevelData.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
+#include "meta/MetaActions.h"
 
 using namespace engine;
-
-namespace {
-void setActive(GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-Transform* childAt(Transform* t, std::initializer_list<int> path) {
-  for (int i : path) {
-    if (!t || i >= t->childCount()) return nullptr;
-    t = t->getChild(i);
-  }
-  return t;
-}
-Text* textUnder(Transform* t) { return t ? t->gameObject()->getComponentInChildren<Text>(true) : nullptr; }
-GameObject* objectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
-}  // namespace
-
-void ZoomPopup::Show(std::any) {
-  if (main) {
-    tween::kill(*main);
-    main->setLocalScale({0.2f, 0.2f, 0.2f});
-    tween::scale(*main, Vec3::one(), 0.3);
-  }
-  gameObject()->setActive(true);
-}
-
-void ZoomPopup::Hide() {
-  if (!main) {
-    gameObject()->setActive(false);
-    return;
-  }
-  Ref<GameObject> self(gameObject());
-  tween::kill(*main);
-  tween::scale(*main, Vec3{0.1f, 0.1f, 0.1f}, 0.3).onComplete([self] {
-    if (GameObject* g = self.get()) g->setActive(false);
-  });
-}
 
 void SummonPopup::Awake() {
   auto collect = [](const std::vector<Transform*>& rows, std::vector<Text*>& names, std::vector<Text*>& hps,
@@ -89,32 +53,11 @@ void SummonPopup::OnEnable() {
       if (i < gems.size() && gems[i]) gems[i]->text = std::to_string(row.cost_gem);
       if (i < names.size() && names[i]) names[i]->text = row.name;
       rows[i]->gameObject()->setActive(t <= best);
-      setActive(i < summons.size() ? summons[i] : nullptr, t == best);
+      meta::show(i < summons.size() ? summons[i] : nullptr, t == best);
     }
   };
   fill(animalLevelData->animal_levels, PrefData::animal_level(), animal_items, animal_names, animal_hps, animal_damages,
        animal_gems, animal_summons);
   fill(animalLevelData->human_levels, PrefData::human_level(), human_items, human_names, human_hps, human_damages,
        human_gems, human_summons);
-}
-
-void SummonPopup::ShowAnimal() {
-  setActive(animal, true);
-  setActive(img_active_animal, true);
-  setActive(human, false);
-  setActive(img_active_human, false);
-}
-
-void SummonPopup::ShowHuman() {
-  setActive(animal, false);
-  setActive(img_active_animal, false);
-  setActive(human, true);
-  setActive(img_active_human, true);
-}
-
-void SummonPopup::ShowEnemy() {
-  setActive(animal, false);
-  setActive(human, false);
-  setActive(img_active_animal, true);
-  setActive(img_active_human, true);
 }
