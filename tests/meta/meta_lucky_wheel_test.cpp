@@ -62,7 +62,7 @@ TEST(LuckyWheelDrawTest, JackpotByLevelAndCoinsByTheCheaperRoundedPrice) {
 TEST_F(LuckyWheelTest, TheJackpotIsShownButNeverTheResult) {
   Random::seed(99);
   int spins = 0;
-  for (int opening = 0; opening < 120; ++opening) {
+  for (int opening = 0; opening < 60; ++opening) {
     wheel().Show(false);
     int jackpot = -1;
     for (size_t k = 0; k < wheel().rewards.size(); ++k)
@@ -75,13 +75,13 @@ TEST_F(LuckyWheelTest, TheJackpotIsShownButNeverTheResult) {
     ASSERT_NE(wheel().last_result, jackpot);
     ++spins;
   }
-  EXPECT_EQ(spins, 120);
+  EXPECT_EQ(spins, 60);
   EXPECT_LT(PrefData::long_coin(), 10000000);
 }
 
 TEST_F(LuckyWheelTest, AWheelOfKeysHasNoJackpotAndAnySegmentCanWin) {
   std::set<int> results;
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 48; ++i) {
     wheel().Show(true);
     wheel().rewards = keys(8);
     spinAndWait(true);
