@@ -41,6 +41,24 @@ TEST_F(SettingsRatingTest, RatingOutcomeByStarCount) {
   }
 }
 
+TEST_F(SettingsRatingTest, TheStorePageGoesToTheApplicationsOpenerWhenOneIsSet) {
+  std::vector<std::string> handed;
+  Application::setURLOpener([&](const std::string& url) { handed.push_back(url); });
+  ui().ratingPopup->Show();
+  ui().ratingPopup->SelectStar(5);
+  ui().ratingPopup->RateUs();
+  Application::setURLOpener(nullptr);
+  EXPECT_EQ(handed, std::vector<std::string>{"https://store.test/app?id=" + Application::identifier()});
+  // Without an address nothing is opened, and the rating still counts as done.
+  RatingPopup::store_url.clear();
+  Application::clearOpenedURLs();
+  PrefData::set_rated(false);
+  ui().ratingPopup->Show();
+  ui().ratingPopup->RateUs();
+  EXPECT_TRUE(Application::openedURLs().empty());
+  EXPECT_TRUE(PrefData::rated());
+}
+
 TEST_F(SettingsRatingTest, SwitchesApplyAtOnceAndAreKept) {
   SettingPopup& s = *ui().settingPopup;
   s.Show();
