@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/ButtonEffectLogic.h"
 #include "game/PrefData.h"
 #include "meta/MetaActions.h"
@@ -40,8 +41,12 @@ void DailyReward::Show(std::any data) {
 
 void DailyReward::drawCalendar(int current) {
   calendar_ = current;
-  for (size_t k = 0; k < btns.size(); ++k)
-    if (btns[k]) btns[k]->interactable = static_cast<int>(k) >= current;
+  for (size_t k = 0; k < btns.size(); ++k) {
+    if (!btns[k]) continue;
+    btns[k]->interactable = static_cast<int>(k) >= current;
+    // A past day is drawn faded, as a button that cannot be pressed.
+    if (auto* img = btns[k]->gameObject()->getComponent<Image>()) img->color.a = btns[k]->interactable ? 1.0f : 0.45f;
+  }
   for (size_t k = 0; k < highlights.size(); ++k) meta::show(highlights[k], static_cast<int>(k) == current);
 }
 
