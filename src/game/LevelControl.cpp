@@ -63,6 +63,11 @@ Routine LevelControl::StartUp() {
   LoadLevel(PrefData::level_unlock());
 }
 
+void LevelControl::GoBonusLevel() {
+  go_level_bonus = true;
+  LoadLevel(PrefData::level_unlock());
+}
+
 void LevelControl::ClearLevel() {
   if (ObjectPool::instance) ObjectPool::instance->ReturnAllPool();
   enemies.clear();
@@ -118,9 +123,14 @@ void LevelControl::LoadLevel(int level) {
   if (levelobj) levelobj->Reload(std::clamp(level / 3, 0, 10));
   winstatus = ::winstatus::none;
 
+  // A layout stays active only while its bonus level is played.
+  for (GameObject* layout : level_bonus) setActive(layout, false);
   if (go_level_bonus) {
-    // The bonus level is built by its own controller; the flag is cleared there.
     go_level_bonus = false;
+    setActive(btn_summon, false);
+    play_bonus_level_count++;
+    if (txt_level) txt_level->text = "BILLIONAIRE LEVEL";
+    if (!level_bonus.empty()) setActive(level_bonus[static_cast<size_t>(Random::Range(0, static_cast<int>(level_bonus.size())))], true);
   } else {
     if (txt_level) txt_level->text = "关卡 " + std::to_string(cur_level);
     restoreTeam(PrefData::current_team());

@@ -84,6 +84,8 @@ class LevelControl : public engine::Component {
   void OnDestroy() override;
 
   void LoadLevel(int level);
+  // Loads the bonus level at once (a scene button's entry without the offer).
+  void GoBonusLevel();
   void ClearLevel();
   Ally* SpawnAlly(engine::Transform* cell, ::evolution evo, animal_type type, bool addToCached, bool startAtk, bool is_merge = false);
   std::vector<engine::Transform*> GetGridAvailable() const;

@@ -69,14 +69,14 @@ static Routine luckyBoxFirst(double otherwise) {
 
 Routine LevelControl::IEShowWin() {
   co_await luckyBoxFirst(2.5);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->ShowResult(true);
+  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(true);
   else WinPopup::isWin = true;
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->win, 1);
 }
 
 Routine LevelControl::IEShowLose() {
   co_await luckyBoxFirst(0);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->ShowResult(false);
+  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(false);
   else WinPopup::isWin = false;
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->lose, 1);
 }

@@ -8,6 +8,7 @@
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/MetaActions.h"
+#include "meta/WinPopup.h"
 
 namespace {
 int32_t levelBase(int32_t u) {
@@ -24,8 +25,6 @@ int32_t streakBonus(size_t losses) {
   return losses >= 10 ? 50 : kBonus[losses];
 }
 }  // namespace
-
-std::vector<bool> (*GiftPopup::winChains)() = nullptr;
 
 int64_t GiftPopup::Amount(int32_t u, int32_t h, int32_t a, int32_t s, const std::vector<bool>& chains) {
   int32_t b = levelBase(u);
@@ -46,9 +45,8 @@ void GiftPopup::Show(std::any data) {
   if (const int64_t* given = std::any_cast<int64_t>(&data)) {
     amount = *given;
   } else {
-    std::vector<bool> chains = winChains ? winChains() : std::vector<bool>{};
     amount = Amount(PrefData::level_unlock(), PrefData::human_level(), PrefData::animal_level(),
-                    PrefData::animal_spawn_count(), chains);
+                    PrefData::animal_spawn_count(), WinPopup::win_chains);
   }
   coin = Utils::GetNumberAround(amount);
   if (txt_coin) txt_coin->text = Utils::GetNumberAroundString(coin);
@@ -56,7 +54,7 @@ void GiftPopup::Show(std::any data) {
 
 void GiftPopup::ClickReward() {
   meta::watchVideo(this, AdsAdapter::where::rw_claim_gift_popup, [this] {
-    meta::payCoins(coin);
+    meta::payCoins(coin, main ? main->gameObject() : nullptr);
     meta::logResource(orvex::FlowType::Source, "open_gift_popup", "coin", coin);
     if (par) par->Play();
     if (LevelControl::instance) LevelControl::instance->UpdatePrice();

@@ -25,6 +25,4 @@ class GiftPopup : public Popup {
   //   b x 2^h x 16 x 2^a + floor(sqrt(u x s)) x 64 u^2, in single precision,
   // b from the level plus a bonus for the losses at the end of winChains.
   static int64_t Amount(int32_t u, int32_t h, int32_t a, int32_t s, const std::vector<bool>& winChains);
-  // The results of this run's battles, as the result popup records them.
-  static std::vector<bool> (*winChains)();
 };

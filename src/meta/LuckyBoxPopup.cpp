@@ -68,7 +68,7 @@ void LuckyBoxPopup::OpenBox(int index) {
   set_key_count(count);
   if (static_cast<size_t>(count) < arrayKeys.size() && arrayKeys[static_cast<size_t>(count)]->transform().childCount() > 0)
     arrayKeys[static_cast<size_t>(count)]->transform().getChild(0)->gameObject()->setActive(true);
-  meta::payCoins(coin_rewards[k]);
+  meta::payCoins(coin_rewards[k], coinImg[k]);
   meta::logResource(orvex::FlowType::Sink, "open_lucky_box", "key", 1);
   meta::logResource(orvex::FlowType::Source, "open_lucky_box", "coin", coin_rewards[k]);
 }

@@ -150,7 +150,7 @@ void LuckyWheelPopup::payout(int k) {
     }
     meta::logResource(orvex::FlowType::Source, "spin", "key", 1);
   } else {
-    meta::payCoins(r.count);
+    meta::payCoins(r.count, holder && holder->childCount() > 0 ? holder->getChild(0)->gameObject() : nullptr);
     meta::logResource(orvex::FlowType::Source, "spin", "coin", r.count);
   }
   if (gameObject()->activeInHierarchy()) startRoutine(blink());

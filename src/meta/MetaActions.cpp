@@ -43,10 +43,12 @@ void watchVideo(const Object* owner, AdsAdapter::where where, std::function<void
       failed, PrefData::level_unlock(), where);
 }
 
-void payCoins(int64_t amount) {
+void payCoins(int64_t amount, const GameObject* from) {
   PrefData::set_long_coin(PrefData::long_coin() + amount);
-  if (UIController::instace && UIController::instace->panelMoney)
-    UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+  PanelMoney* panel = UIController::instace ? UIController::instace->panelMoney : nullptr;
+  if (!panel) return;
+  panel->CountCoin(PrefData::long_coin());
+  if (from) panel->AnimatedFrom(from);
 }
 
 void logResource(orvex::FlowType flow, const std::string& item, const std::string& currency, int64_t amount) {

@@ -30,8 +30,9 @@ void toast(const std::string& text, bool success);
 void watchVideo(const engine::Object* owner, AdsAdapter::where where, std::function<void()> onComplete,
                 const std::string& failText = kVideoFailed, std::function<void()> onFail = {});
 
-// Adds coins to the wallet and counts the HUD's coin label to the new total.
-void payCoins(int64_t amount);
+// Adds coins to the wallet and counts the HUD's coin label to the new total; with `from`, coins fly
+// from that UI element into the coin panel.
+void payCoins(int64_t amount, const engine::GameObject* from = nullptr);
 
 // A resource change with the item as type and id, at the shown level (level_unlock + 1).
 void logResource(orvex::FlowType flow, const std::string& item, const std::string& currency, int64_t amount);

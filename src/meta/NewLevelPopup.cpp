@@ -49,7 +49,7 @@ void NewLevelPopup::ShowAddCoin() {
   meta::watchVideo(
       this, AdsAdapter::where::rw_get_coin_new_ally_popup,
       [this] {
-        meta::payCoins(coin_add_video);
+        meta::payCoins(coin_add_video, txt_add_coin ? txt_add_coin->gameObject() : nullptr);
         if (LevelControl::instance) LevelControl::instance->UpdateButtonBuy();
         meta::logResource(orvex::FlowType::Source, "add_coin_new_ally", "coin", coin_add_video);
       },

@@ -26,13 +26,13 @@ void OfflineEarningPopup::Show(std::any data) {
 }
 
 void OfflineEarningPopup::Claim() {
-  meta::payCoins(coin);
+  meta::payCoins(coin, main ? main->gameObject() : nullptr);
   Hide();
 }
 
 void OfflineEarningPopup::ClaimX2() {
   meta::watchVideo(this, AdsAdapter::where::offline_earning, [this] {
-    meta::payCoins(4 * coin);
+    meta::payCoins(4 * coin, main ? main->gameObject() : nullptr);
     Hide();
   });
 }

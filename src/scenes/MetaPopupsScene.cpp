@@ -5,7 +5,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "meta/DailyRewardItem.h"
-#include "meta/NotiPopup.h"
 #include "meta/RatingPopup.h"
 #include "meta/SettingPopup.h"
 #include "meta/UIController.h"
@@ -95,11 +94,6 @@ void buildMetaPopups(Transform* ui, UIController* uic, const GameContent& conten
   buildUnitPopups(ui, uic, content);
   buildSettings(ui, uic);
   buildRating(ui, uic);
-  // The toast shows above every popup, and lets taps through to the buttons under it.
-  if (uic->NotiPopup) {
-    uic->NotiPopup->transform().setAsLastSibling();
-    for (Graphic* g : uic->NotiPopup->gameObject()->getComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
-  }
 }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@ class DailyRewardTest : public MetaTest {
   void SetUp() override {
     PrefData::set_level_unlock(3);
     startGame();
+    advance(1.5);  // past the HUD's day check of the level load
     popup().rewards = tierPerDay();
   }
   DailyReward& popup() { return *ui().dailyRewardPopup; }
@@ -36,6 +37,7 @@ class DailyRewardTest : public MetaTest {
 };
 
 TEST_F(DailyRewardTest, WorkedSequenceClaimThenNextDayVideosAgainAndAgain) {
+  const int storedDay = PrefData::day_count_from_install();
   popup().Show(3);
   EXPECT_TRUE(shown(popup().btn_claim) && shown(popup().btn_claimx2));
   EXPECT_FALSE(shown(popup().btn_claim_next_day));
@@ -63,7 +65,7 @@ TEST_F(DailyRewardTest, WorkedSequenceClaimThenNextDayVideosAgainAndAgain) {
     EXPECT_EQ(popup().day_count_from_install, s.day);
     EXPECT_EQ(highlighted(), s.highlight);
   }
-  EXPECT_EQ(PrefData::day_count_from_install(), -1) << "no claim writes the stored day count";
+  EXPECT_EQ(PrefData::day_count_from_install(), storedDay) << "no claim writes the stored day count";
 }
 
 TEST_F(DailyRewardTest, OpenedOnAClaimedDayOffersOnlyTheNextDay) {

@@ -48,7 +48,9 @@ TEST_F(MetaPopupRenderTest, EveryPopupDrawsItsPanelAboveTheHud) {
     rendertest::Picture pic = rendertest::render(*engine_);
     ASSERT_TRUE(pic.valid());
     const std::string name = popup->gameObject()->name();
-    if (dir) EXPECT_TRUE(app::Screenshot::save(*engine_, std::string(dir) + "/" + name + ".png"));
+    if (dir) {
+      EXPECT_TRUE(app::Screenshot::save(*engine_, std::string(dir) + "/" + name + ".png"));
+    }
     Rect r = popup->main->gameObject()->getComponent<RectTransform>()->screenRect();
     const Color panel = popup->main->gameObject()->getComponent<Image>()->color;
     EXPECT_TRUE(rendertest::colourAt(pic, {r.x + 6, r.y + r.h - 6}, panel)) << name;
