@@ -34,6 +34,7 @@ void LevelControl::StartBattle() {
     toast(LevelBonus::instance && !LevelBonus::instance->merged ? "Drag to merge all allies" : "Drop an ally");
     return;
   }
+  battle_started = true;
   for (Ally* a : std::vector<Ally*>(allies)) a->StartAttack();
   total_enemy_hp = 0;
   for (Enemy* e : std::vector<Enemy*>(enemies)) {
