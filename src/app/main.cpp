@@ -19,6 +19,7 @@
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "meta/RatingPopup.h"
 #include "platform/Services.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScene.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   if (!settings.abUrl.empty() && !orvex::OrvexEndpoints::SetAbUrl(settings.abUrl)) engine::Log::error("Bad A/B address: " + settings.abUrl);
   if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
     engine::Log::error("Bad probe addresses: " + settings.probeUrls);
+
+  RatingPopup::store_url = settings.storeUrl;
 
   int status = 0;
   {
