@@ -18,6 +18,8 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/LevelControl.h"
+#include "meta/LuckyWheelPopup.h"
+#include "meta/UIController.h"
 #include "meta/WinPopup.h"
 #include "scenes/GameScene.h"
 #include "units/Ally.h"
@@ -47,9 +49,14 @@ class GameTest : public ::testing::Test {
     engine::Log::setConsole(false);
     store_ = engine::SettingsStore::inMemory();
     engine::PlayerPrefs::bind(store_.get());
+    // A device that answered the consent question with "yes" on an earlier start: no popup.
+    engine::PlayerPrefs::SetInt("rate_gdpr", 1);
+    engine::PlayerPrefs::SetInt("rate_gdpr_value", 1);
     engine::Random::seed(12345);
     engine::WallClock::setLocalNow("2026-12-22T08:00:00");
-    WinPopup::isWin = true;
+    WinPopup::resetRun();
+    UIController::resetRun();
+    LuckyWheelPopup::spin_at = 0;
     orvex::OrvexXJox::Instance().clearRecorded();
     std::string error;
     auto loaded = GameContent::load(GameContent::defaultDir(), error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/StopSignal.h"
 #include "app/desktop/FrameRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -162,6 +163,7 @@ int DesktopWindow::run(double stopAfter) {
   Uint64 lastBusy = last, lastDraw = 0;
   double drawCost = 0;  // seconds, recent average of drawing and presenting one frame
   while (!closed_ && !engine_.quitting()) {
+    if (quitIfStopRequested(engine_)) break;  // a signal: the stop path of a closed window
     SDL_Event e;
     bool events = false;
     while (SDL_PollEvent(&e)) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Runner.h"
+#include "app/StopSignal.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
@@ -17,17 +18,18 @@ namespace app {
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
   int n = 0;
-  for (std::string line; !quit_ && std::getline(in, line);) {
-    // Editors that save UTF-8 with a byte-order mark put it before the first command.
-    if (n == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  // A stop request (a signal) ends the script like its own `quit`, also one made while no frame ran.
+  for (std::string line; !quit_ && !quitIfStopRequested(engine_) && std::getline(in, line);)
     if (!runLine(line, ++n)) errors++;
-  }
   out_.flush();
   return errors;
 }
 
 bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
-  ParsedLine parsed = parseScriptLine(line);
+  // Editors that save UTF-8 with a byte-order mark put it before the first command.
+  std::string_view text = line;
+  if (lineNumber == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  ParsedLine parsed = parseScriptLine(text);
   std::string error = parsed.error;
   if (parsed.command) error = execute(*parsed.command);
   if (error.empty()) return true;
@@ -38,7 +40,7 @@ bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
 std::string ScriptRunner::execute(const ScriptCommand& c) {
   using Op = ScriptCommand::Op;
   switch (c.op) {
-    case Op::Wait: engine_.advance(c.seconds); return {};
+    case Op::Wait: advanceWhilePlaying(engine_, c.seconds); return {};
     case Op::Frames: engine_.runFrames(c.count); return {};
     case Op::Realtime: realtime(c.seconds); return {};
     case Op::Tap: {
@@ -84,7 +86,7 @@ void ScriptRunner::realtime(double seconds) {
   const auto frame = std::chrono::duration<double>(engine_.fixedStep());
   const auto start = clock::now();
   auto last = start;
-  while (std::chrono::duration<double>(clock::now() - start).count() < seconds) {
+  while (std::chrono::duration<double>(clock::now() - start).count() < seconds && !engine_.quitting()) {
     std::this_thread::sleep_until(last + std::chrono::duration_cast<clock::duration>(frame));
     auto now = clock::now();
     double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
