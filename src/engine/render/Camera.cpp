@@ -8,9 +8,19 @@
 namespace engine {
 
 Camera* Camera::main() {
+  // Every camera, active or not, in creation order; looked for again only when the hierarchy's
+  // structure changed, since this is asked for every pointer event and frame drawn.
+  static std::vector<Ref<Camera>> cameras;
+  static uint64_t version = ~uint64_t{0};
+  if (version != GameObject::structureVersion()) {
+    cameras.clear();
+    for (Camera* c : GameObject::findObjectsOfType<Camera>(true)) cameras.emplace_back(c);
+    version = GameObject::structureVersion();
+  }
   Camera* fallback = nullptr;
-  for (Camera* c : GameObject::findObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  for (const Ref<Camera>& ref : cameras) {
+    Camera* c = ref.get();
+    if (!c || c->gameObject()->destroyPending() || !c->gameObject()->activeInHierarchy() || !c->enabled()) continue;
     if (c->gameObject()->compareTag("MainCamera")) return c;
     if (!fallback) fallback = c;
   }

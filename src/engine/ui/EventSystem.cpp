@@ -27,10 +27,22 @@ void collect(GameObject* o, Vec2 p, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+const std::vector<Ref<Canvas>>& EventSystem::rootCanvases() const {
+  if (rootCanvasesVersion_ != GameObject::structureVersion()) {
+    rootCanvases_.clear();
+    for (Canvas* c : GameObject::findObjectsOfType<Canvas>(true))
+      if (!c->transform().parent()) rootCanvases_.emplace_back(c);
+    rootCanvasesVersion_ = GameObject::structureVersion();
+  }
+  return rootCanvases_;
+}
+
 std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : GameObject::findObjectsOfType<Canvas>())
-    if (!c->transform().parent() && c->enabled()) canvases.push_back(c);
+  for (const Ref<Canvas>& ref : rootCanvases()) {
+    Canvas* c = ref.get();
+    if (c && c->enabled() && !c->gameObject()->destroyPending() && c->gameObject()->activeInHierarchy()) canvases.push_back(c);
+  }
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<GameObject*> drawn;
   for (Canvas* c : canvases) collect(c->gameObject(), p, drawn);

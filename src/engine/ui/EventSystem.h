@@ -1,6 +1,7 @@
 #pragma once
 // Finds the UI elements under a screen point and routes pointer presses, releases, clicks and
 // hovering to them. Presses that hit no UI element go to the world handler (ray from the camera).
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Canvas;
 struct PointerEventData;
 
 enum class PointerPhase { Down, Move, Up };
@@ -32,6 +34,12 @@ class EventSystem {
  private:
   Component* handlerFor(GameObject* hit) const;
   void send(GameObject* obj, void (Component::*hook)(PointerEventData&), PointerEventData& e) const;
+
+  // Canvas components of root objects, active or not, in creation order; rebuilt only when the
+  // hierarchy's structure changes (a hit test runs for every pointer event and over-UI query).
+  const std::vector<Ref<Canvas>>& rootCanvases() const;
+  mutable std::vector<Ref<Canvas>> rootCanvases_;
+  mutable uint64_t rootCanvasesVersion_ = ~uint64_t{0};
 
   Ref<GameObject> pressed_;
   Ref<GameObject> hovered_;
