@@ -12,17 +12,21 @@ namespace engine {
 namespace {
 
 // Draw order: canvases by sorting order, then depth first with later siblings on top.
-void collect(GameObject* o, Vec2 p, std::vector<GameObject*>& out) {
+// `layout` is o's (computeUiLayout); children get theirs from it.
+void collect(GameObject* o, const UiLayout& layout, Vec2 p, std::vector<GameObject*>& out) {
   if (!o->activeInHierarchy()) return;
   for (auto* g : o->getComponents<Graphic>()) {
     if (!g->enabled() || !g->raycastTarget) continue;
     auto* rt = o->getComponent<RectTransform>();
-    if (rt && rt->screenRect().contains(p)) {
+    if (rt && rt->screenRectIn(layout).contains(p)) {
       out.push_back(o);
       break;
     }
   }
-  for (Transform* c : o->transform().children()) collect(c->gameObject(), p, out);
+  for (Transform* c : o->transform().children()) {
+    GameObject* child = c->gameObject();
+    if (child->activeInHierarchy()) collect(child, computeUiLayoutIn(layout, child), p, out);
+  }
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) const {
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<GameObject*> drawn;
-  for (Canvas* c : canvases) collect(c->gameObject(), p, drawn);
+  for (Canvas* c : canvases) collect(c->gameObject(), computeUiLayout(c->gameObject()), p, drawn);
   std::reverse(drawn.begin(), drawn.end());
   return drawn;
 }

@@ -52,8 +52,12 @@ UiLayout computeUiLayout(const GameObject* obj) {
     return l;
   }
   if (!parentT) return {};
-  UiLayout parent = computeUiLayout(parentT->gameObject());
-  if (!parent.underCanvas) return {};
+  return computeUiLayoutIn(computeUiLayout(parentT->gameObject()), obj);
+}
+
+UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj) {
+  const Transform* parentT = obj->transform().parent();
+  if (!parentT || !parent.underCanvas) return {};
   UiLayout l = parent;
   // Parent's space maps its own rect; children are laid out in it after its scale is applied.
   Vec3 ps = parentT->localScale();
@@ -72,8 +76,7 @@ UiLayout computeUiLayout(const GameObject* obj) {
   return l;
 }
 
-static Rect finalCanvasRect(const GameObject* obj) {
-  UiLayout l = computeUiLayout(obj);
+static Rect finalCanvasRect(const GameObject* obj, const UiLayout& l) {
   Vec3 s = obj->transform().localScale();
   Rect r = l.rect;
   Vec2 pv{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -84,11 +87,12 @@ static Rect finalCanvasRect(const GameObject* obj) {
   return l.space.apply(scaled);
 }
 
-Rect RectTransform::canvasRect() const { return finalCanvasRect(gameObject()); }
+Rect RectTransform::canvasRect() const { return finalCanvasRect(gameObject(), computeUiLayout(gameObject())); }
 
-Rect RectTransform::screenRect() const {
-  UiLayout l = computeUiLayout(gameObject());
-  Rect c = canvasRect();
+Rect RectTransform::screenRect() const { return screenRectIn(computeUiLayout(gameObject())); }
+
+Rect RectTransform::screenRectIn(const UiLayout& l) const {
+  Rect c = finalCanvasRect(gameObject(), l);
   float s = l.canvasScale;
   float screenH = static_cast<float>(Engine::instance().screenHeight());
   return {c.x * s, screenH - (c.y + c.h) * s, c.w * s, c.h * s};

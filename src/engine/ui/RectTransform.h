@@ -24,6 +24,8 @@ struct UiSpace {
   }
 };
 
+struct UiLayout;
+
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -46,6 +48,8 @@ class RectTransform : public Component {
   // Rectangle in root-canvas units and in screen pixels (y down, origin top-left).
   Rect canvasRect() const;
   Rect screenRect() const;
+  // The same, from this object's layout already computed (computeUiLayout of its object).
+  Rect screenRectIn(const UiLayout& layout) const;
   // Where a screen pixel falls in canvas units.
   static Vec2 screenToCanvas(Vec2 screen, const GameObject* anyUiObject);
 };
@@ -58,5 +62,8 @@ struct UiLayout {
   bool underCanvas = false;
 };
 UiLayout computeUiLayout(const GameObject* obj);
+// One step down: the layout of `obj` from that of its parent. A walk down a UI tree that carries
+// the layouts along computes each object once instead of up its whole chain again.
+UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj);
 
 }  // namespace engine
