@@ -10,18 +10,31 @@ namespace engine {
 void AnimationSystem::add(Animator* a) { animators_.emplace_back(a); }
 void AnimationSystem::add(ParticleSystem* p) { particles_.emplace_back(p); }
 
+namespace {
+// One pass: drops freed entries (keeping the order) and advances the active ones. Advancing runs
+// no game code, so the list cannot change while it is walked.
+template <class T, class Fn>
+void sweepAndAdvance(std::vector<Ref<T>>& list, Fn&& advance) {
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    T* c = list[i].get();
+    if (!c) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+    advance(c);
+  }
+  list.resize(kept);
+}
+}  // namespace
+
 void AnimationSystem::step(double dt, double unscaledDt) {
-  std::erase_if(animators_, [](const Ref<Animator>& r) { return !r.alive(); });
-  std::erase_if(particles_, [](const Ref<ParticleSystem>& r) { return !r.alive(); });
-  // Advancing runs no game code, so the lists cannot change while they are walked.
-  for (const Ref<Animator>& r : animators_) {
-    Animator* a = r.get();
-    if (a && a->isActiveAndEnabled()) a->advance(a->useUnscaledTime ? unscaledDt : dt);
-  }
-  for (const Ref<ParticleSystem>& r : particles_) {
-    ParticleSystem* p = r.get();
-    if (p && p->isActiveAndEnabled()) p->advance(p->useUnscaledTime ? unscaledDt : dt);
-  }
+  sweepAndAdvance(animators_, [&](Animator* a) {
+    if (a->isActiveAndEnabled()) a->advance(a->useUnscaledTime ? unscaledDt : dt);
+  });
+  // A stopped system does not advance, so its object's activity need not be looked at.
+  sweepAndAdvance(particles_, [&](ParticleSystem* p) {
+    if (p->isPlaying() && p->isActiveAndEnabled()) p->advance(p->useUnscaledTime ? unscaledDt : dt);
+  });
 }
 
 }  // namespace engine
