@@ -1,0 +1,82 @@
+// The UI hit test and the main-camera lookup keep their lists between calls; every change of
+// which canvases and cameras exist, are active, enabled or roots must show in the next answer.
+#include <functional>
+
+#include "EngineFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
+
+using namespace engine;
+
+namespace {
+
+class UiHitCacheTest : public EngineTest {};
+
+TEST_F(UiHitCacheTest, HitsFollowCanvasesComingGoingAndChanging) {
+  // Two full-screen panels on canvases; `top` sorts above `low`.
+  GameObject* low = createCanvas("low", {540, 960}, 0);
+  GameObject* lowPanel = createUiObject("lowPanel", &low->transform(), {0, 0}, {2000, 2000});
+  lowPanel->addComponent<Image>();
+  GameObject* top = createCanvas("top", {540, 960}, 1);
+  GameObject* topPanel = createUiObject("topPanel", &top->transform(), {0, 0}, {2000, 2000});
+  topPanel->addComponent<Image>();
+  GameObject* holder = GameObject::create("holder");
+  auto first = [&]() -> std::string {
+    auto hits = eng().eventSystem().raycastAll({270, 480});
+    return hits.empty() ? "" : hits.front()->name();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const char* hit;
+  };
+  GameObject* late = nullptr;
+  const Step steps[] = {
+      {"both canvases", [] {}, "topPanel"},
+      {"top canvas inactive", [&] { top->setActive(false); }, "lowPanel"},
+      {"top canvas active again", [&] { top->setActive(true); }, "topPanel"},
+      {"top canvas component off", [&] { top->getComponent<Canvas>()->setEnabled(false); }, "lowPanel"},
+      {"top canvas component on", [&] { top->getComponent<Canvas>()->setEnabled(true); }, "topPanel"},
+      {"top canvas no longer a root", [&] { top->transform().setParent(&holder->transform()); }, "lowPanel"},
+      {"top canvas a root again", [&] { top->transform().setParent(nullptr); }, "topPanel"},
+      {"a canvas made later sorts higher",
+       [&] {
+         late = createCanvas("late", {540, 960}, 5);
+         createUiObject("latePanel", &late->transform(), {0, 0}, {2000, 2000})->addComponent<Image>();
+       },
+       "latePanel"},
+      {"the late canvas destroyed", [&] { destroyImmediate(late); }, "topPanel"},
+      {"both destroyed", [&] { destroyImmediate(top); destroyImmediate(low); }, ""},
+  };
+  for (const Step& s : steps) {
+    (void)first();
+    s.change();
+    EXPECT_EQ(first(), s.hit) << s.name;
+  }
+}
+
+TEST_F(UiHitCacheTest, MainCameraFollowsCamerasComingGoingAndRetagged) {
+  GameObject* a = GameObject::create("a");
+  a->addComponent<Camera>();
+  EXPECT_EQ(Camera::main(), a->getComponent<Camera>()) << "untagged: the first camera";
+  GameObject* b = GameObject::create("b");
+  b->addComponent<Camera>();
+  b->setTag("MainCamera");
+  EXPECT_EQ(Camera::main(), b->getComponent<Camera>());
+  b->setActive(false);
+  EXPECT_EQ(Camera::main(), a->getComponent<Camera>());
+  b->setActive(true);
+  b->getComponent<Camera>()->setEnabled(false);
+  EXPECT_EQ(Camera::main(), a->getComponent<Camera>());
+  destroyImmediate(a);
+  EXPECT_EQ(Camera::main(), nullptr);
+  b->getComponent<Camera>()->setEnabled(true);
+  EXPECT_EQ(Camera::main(), b->getComponent<Camera>());
+}
+
+}  // namespace
