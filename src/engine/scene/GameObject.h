@@ -118,6 +118,8 @@ class GameObject : public Object {
   // the walk stops at the first unknown one.
   void forgetActiveInHierarchy();
   static void structureChanged() { ++structureVersion_; }
+  template <class T>
+  static const std::vector<Ref<T>>& allOfType();
   static inline uint64_t structureVersion_ = 0;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -147,22 +149,43 @@ void destroyImmediate(GameObject* obj);     // now (not while the engine walks t
 #include "engine/core/Engine.h"
 
 namespace engine {
+// Every component of type T, in object creation order, found again only after the hierarchy's
+// structure changed: which objects are destroyed or active is looked at on each call.
+template <class T>
+const std::vector<Ref<T>>& GameObject::allOfType() {
+  static std::vector<Ref<T>> all;
+  static uint64_t version = ~uint64_t{0};
+  if (version != structureVersion_) {
+    all.clear();
+    Engine::instance().forEachObject([&](GameObject* o) {
+      if (o->destroyPending_) return;
+      for (T* t : o->getComponents<T>()) all.emplace_back(t);
+    });
+    version = structureVersion_;
+  }
+  return all;
+}
 template <class T>
 std::vector<T*> GameObject::findObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  Engine::instance().forEachObject([&](GameObject* o) {
-    if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) return;
-    for (T* t : o->getComponents<T>()) out.push_back(t);
-  });
+  for (const Ref<T>& ref : allOfType<T>()) {
+    T* t = ref.get();
+    if (!t) continue;
+    const GameObject* o = t->gameObject();
+    if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    out.push_back(t);
+  }
   return out;
 }
 template <class T>
 T* GameObject::findObjectOfType(bool includeInactive) {
-  T* found = nullptr;
-  Engine::instance().forEachObject([&](GameObject* o) {
-    if (found || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) return;
-    found = o->getComponent<T>();
-  });
-  return found;
+  for (const Ref<T>& ref : allOfType<T>()) {
+    T* t = ref.get();
+    if (!t) continue;
+    const GameObject* o = t->gameObject();
+    if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    return t;
+  }
+  return nullptr;
 }
 }  // namespace engine
