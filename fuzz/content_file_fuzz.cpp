@@ -1,8 +1,6 @@
 // Reading the content folder: the first byte picks which of the four files the rest replaces, the
 // other three are the shipped ones. Any bytes give content or one error line, never a throw, and
 // content that was accepted keeps the limits the game indexes its tables by.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzTempDir.h"
 #include "scenes/GameContent.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +20,7 @@ constexpr const char* kFiles[] = {"levels.json", "units.json", "stage.json", "te
 // A private copy of the shipped content, made once per process.
 const fs::path& workDir() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("content_fuzz_" + std::to_string(::getpid()));
+    fs::path d = fuzzTempDir("content_fuzz");
     fs::create_directories(d);
     for (const char* f : kFiles) fs::copy_file(fs::path(PG_CONTENT_DIR) / f, d / f, fs::copy_options::overwrite_existing);
     std::atexit([] { std::error_code ec; fs::remove_all(workDir(), ec); });

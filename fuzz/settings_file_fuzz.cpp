@@ -1,7 +1,5 @@
 // Opening the settings database: any bytes in settings.sqlite3 give a working store, the damaged
 // file moved aside or its entries read, and the store keeps what is written to it across a reopen.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,13 +8,14 @@
 #include <string>
 
 #include "FuzzQuiet.h"
+#include "FuzzTempDir.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzQuietLog();
-  static const fs::path dir = fs::temp_directory_path() / ("settings_fuzz_" + std::to_string(::getpid()));
+  static const fs::path dir = fuzzTempDir("settings_fuzz");
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
