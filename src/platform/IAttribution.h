@@ -9,7 +9,7 @@
 namespace platform {
 
 // Network types the ad-revenue module knows; the mediation adapter reports as `ironsource`.
-enum class MediationNetworkType { googleadmob, ironsource, applovinmax, custom };
+enum class MediationNetworkType { ironsource, custom };
 const char* mediationNetworkTypeName(MediationNetworkType type);
 
 class IAttribution {

@@ -4,9 +4,7 @@ namespace platform {
 
 const char* mediationNetworkTypeName(MediationNetworkType type) {
   switch (type) {
-    case MediationNetworkType::googleadmob: return "googleadmob";
     case MediationNetworkType::ironsource: return "ironsource";
-    case MediationNetworkType::applovinmax: return "applovinmax";
     case MediationNetworkType::custom: return "custom";
   }
   return "custom";
