@@ -155,9 +155,9 @@ int DesktopWindow::run(double stopAfter) {
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0, dt = engine_.fixedStep();
   bool toldEarlyPresent = false;
-  // Quiet: no event, no tween and nothing moved or changed parent or components for a moment.
-  // The picture then differs only by what animates in place (idle poses, a countdown), which is
-  // drawn at a rate that keeps drawing near kQuietDrawShare of a core; the game itself still
+  // Quiet: no event, no tween moved on, and nothing moved or changed parent or components for a
+  // moment. The picture then differs only by what animates in place (idle poses, a countdown),
+  // which is drawn at a rate that keeps drawing near kQuietDrawShare of a core; the game itself still
   // steps every frame, and anything that moves brings back full-rate drawing at once.
   uint64_t seenMoves = engine::Transform::changeCount(), seenStructure = engine::GameObject::structureVersion();
   Uint64 lastBusy = last, lastDraw = 0;
@@ -181,7 +181,7 @@ int DesktopWindow::run(double stopAfter) {
 
     Uint64 now = SDL_GetPerformanceCounter();
     uint64_t moves = engine::Transform::changeCount(), structure = engine::GameObject::structureVersion();
-    if (events || moves != seenMoves || structure != seenStructure || engine_.tweens().count() > 0) lastBusy = now;
+    if (events || moves != seenMoves || structure != seenStructure || engine_.tweens().advancedLastUpdate() > 0) lastBusy = now;
     seenMoves = moves;
     seenStructure = structure;
     bool quiet = seconds(lastBusy, now) > kQuietAfter;

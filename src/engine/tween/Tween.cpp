@@ -92,11 +92,14 @@ void TweenManager::update(double scaledDt, double unscaledDt) {
   active_.insert(active_.end(), pending_.begin(), pending_.end());
   pending_.clear();
   updating_ = true;
+  advanced_ = 0;
   size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     Tween* t = active_[i].get();
     if (t->killed()) continue;
-    t->advance(t->unscaled ? unscaledDt : scaledDt);
+    double dt = t->unscaled ? unscaledDt : scaledDt;
+    t->advance(dt);
+    advanced_ += dt > 0 && t->started();  // past its delay: its value changed
   }
   updating_ = false;
   std::erase_if(active_, [](const std::shared_ptr<Tween>& t) { return t->killed(); });

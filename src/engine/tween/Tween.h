@@ -90,11 +90,15 @@ class TweenManager {
   void killAll();
   bool isTweening(const void* key) const;
   size_t count() const;
+  // Tweens that the last update moved on past their delay: none means no tween changed
+  // anything (also while the time scale holds them at 0, or they only wait).
+  size_t advancedLastUpdate() const { return advanced_; }
 
  private:
   std::vector<std::shared_ptr<Tween>> active_;
   std::vector<std::shared_ptr<Tween>> pending_;
   bool updating_ = false;
+  size_t advanced_ = 0;
 };
 
 class Transform;
