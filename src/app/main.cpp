@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
     return 1;
   }
+  if (!app::checkArt(content->art, error)) {
+    std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
+    return 1;
+  }
+  if (!settings.artSheet.empty()) return app::writeArtSheet(*content, settings.artSheet) ? 0 : 1;
   auto shared = std::make_shared<const GameContent>(std::move(*content));
 
   auto folder = engine::DataFolder::resolve(settings.dataDir);

@@ -10,10 +10,10 @@ namespace app {
 void DrawList::extend(size_t before) {
   size_t after = geometry_.vertexCount();
   if (after == before) return;
-  if (!sealed_ && !ops_.empty() && !ops_.back().isText && ops_.back().end == before)
+  if (!sealed_ && !ops_.empty() && ops_.back().kind == Kind::Geometry && ops_.back().end == before)
     ops_.back().end = after;
   else
-    ops_.push_back({false, before, after});
+    ops_.push_back({Kind::Geometry, before, after});
   sealed_ = false;
 }
 
@@ -44,26 +44,42 @@ void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, floa
 void DrawList::text(TextOp op) {
   if (op.text.empty() || op.color.a == 0 || !(op.pixels >= 2.0f)) return;
   texts_.push_back(std::move(op));
-  ops_.push_back({true, texts_.size() - 1, texts_.size()});
+  ops_.push_back({Kind::Text, texts_.size() - 1, texts_.size()});
+  sealed_ = false;
+}
+
+void DrawList::picture(PictureOp op) {
+  if (op.name.empty() || op.mod.a == 0 || !(op.rect.w > 0.5f) || !(op.rect.h > 0.5f)) return;
+  pictures_.push_back(std::move(op));
+  ops_.push_back({Kind::Picture, pictures_.size() - 1, pictures_.size()});
   sealed_ = false;
 }
 
 void DrawList::clear() {
   geometry_.clear();
   texts_.clear();
+  pictures_.clear();
   ops_.clear();
   sealed_ = false;
 }
 
-void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const {
+void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out,
+                    PictureCache* pictures) const {
   const auto& v = geometry_.vertices();
   for (size_t i = begin; i < end && i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    if (op.isText) {
-      out.flush(renderer);
-      drawText(renderer, texts, texts_[op.begin]);
-    } else {
-      out.append(v.data() + op.begin, op.end - op.begin);
+    switch (op.kind) {
+      case Kind::Text:
+        out.flush(renderer);
+        drawText(renderer, texts, texts_[op.begin]);
+        break;
+      case Kind::Picture:
+        if (pictures) {
+          out.flush(renderer);
+          pictures->draw(pictures_[op.begin]);
+        }
+        break;
+      case Kind::Geometry: out.append(v.data() + op.begin, op.end - op.begin); break;
     }
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A recorded sequence of flat-coloured geometry and texts in screen pixels, played back in order
+// A recorded sequence of flat-coloured geometry, texts and pictures in screen pixels, played back in order
 // or in ranges (the scene plays its depth-sorted items' ranges). Consecutive geometry, also of
 // different ranges, goes to the renderer in one SDL_RenderGeometry call.
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/GeometryBatch.h"
+#include "app/desktop/PictureCache.h"
 #include "engine/ui/Graphic.h"
 
 namespace app {
@@ -31,6 +32,11 @@ class DrawList {
   void rect(float x, float y, float w, float h, SDL_Color color);
   void ellipse(float x, float y, float w, float h, SDL_Color color, float from = 0, float sweep = 360);
   void text(TextOp op);
+  void picture(PictureOp op);
+
+  // The pictures recorders may ask for (null: none; recorders then draw shapes).
+  void usePictures(PictureCache* pictures) { pictures_cache_ = pictures; }
+  PictureCache* pictures() const { return pictures_cache_; }
 
   size_t size() const { return ops_.size(); }
   // Starts a range: what is recorded next is not merged into the ops before. Returns its start.
@@ -40,20 +46,27 @@ class DrawList {
   }
   void clear();
 
-  // Plays ops [begin, end) into the pending geometry of `out`; texts flush it first.
-  void play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const;
-  void playAll(SDL_Renderer* renderer, TextCache& texts, GeometryBatch& out) const { play(renderer, texts, 0, size(), out); }
+  // Plays ops [begin, end) into the pending geometry of `out`; texts and pictures flush it first.
+  // Without a picture cache pictures are left out.
+  void play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out,
+            PictureCache* pictures = nullptr) const;
+  void playAll(SDL_Renderer* renderer, TextCache& texts, GeometryBatch& out, PictureCache* pictures = nullptr) const {
+    play(renderer, texts, 0, size(), out, pictures);
+  }
 
  private:
+  enum class Kind : unsigned char { Geometry, Text, Picture };
   struct Op {
-    bool isText;
-    size_t begin, end;  // vertex range, or the index of the text op
+    Kind kind;
+    size_t begin, end;  // vertex range, or the index of the text or picture op
   };
   void extend(size_t before);
   void drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& op) const;
 
   GeometryBatch geometry_;
   std::vector<TextOp> texts_;
+  std::vector<PictureOp> pictures_;
+  PictureCache* pictures_cache_ = nullptr;
   std::vector<Op> ops_;
   bool sealed_ = false;
 };

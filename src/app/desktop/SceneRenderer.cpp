@@ -102,6 +102,11 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
 
   // A solid posed by an animator is a model: it stands on its origin and shows its clip.
   const Animator* anim = mesh.solid ? o->getComponentInChildren<Animator>() : nullptr;
+  if (pictures_ && (anim ? addFigure(sr, anim) : addProp(sr))) return;
+  if (sr.shape == Shape::Plane) {
+    addGround(sr);
+    return;
+  }
   ModelPose pose = ModelPose::of(anim);
   float lift = anim ? sr.size.y / 2 : 0;
   Quat pitch = Quat::angleAxis(pose.pitch, Vec3::right());
@@ -251,6 +256,7 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
   // The tree hangs at its anchored position in the parent's space and faces the camera.
   Vec3 localAt = t.localPosition() + Vec3{rt.anchoredPosition.x, rt.anchoredPosition.y, 0};
   Vec3 world = t.parent() ? t.parent()->transformPoint(localAt) : localAt;
+  if (auto it = uiShift_.find(t.parent()); it != uiShift_.end()) world += it->second;
   Vec3 v = view_.toView(world);
   if (v.z < view_.nearZ) return;
   SDL_FPoint c = view_.project(v);
@@ -264,10 +270,13 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
 }
 
 void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents,
-                         GeometryBatch& out) {
+                         GeometryBatch& out, PictureCache* pictures) {
   view_ = view;
+  pictures_ = pictures;
   list_.clear();
+  list_.usePictures(pictures);
   items_.clear();
+  uiShift_.clear();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);
   for (const LineRenderer* l : contents.lines) addLine(*l);
   for (const ParticleSystem* p : contents.particles) addParticles(*p);
@@ -277,7 +286,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
     if (a.depth != b.depth) return a.depth > b.depth;  // far first
     return a.order < b.order;
   });
-  for (const Item& it : items_) list_.play(renderer, texts, it.begin, it.end, out);
+  for (const Item& it : items_) list_.play(renderer, texts, it.begin, it.end, out, pictures);
   out.flush(renderer);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/PictureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -35,10 +36,11 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
     bool pressed = button && button->pressed();
     for (auto& c : obj->components()) {
       if (!c->enabled()) continue;
-      if (auto* img = dynamic_cast<const Image*>(c.get()))
-        drawImage(*img, scr, pivotScreen, angle, pressed, out);
-      else if (auto* txt = dynamic_cast<const Text*>(c.get()))
+      if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (!drawPicture(*img, scr, angle, pressed, out)) drawImage(*img, scr, pivotScreen, angle, pressed, out);
+      } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
         drawText(*txt, scr, unitPixels, out);
+      }
     }
   }
 
@@ -102,6 +104,27 @@ void UiDrawer::drawImage(const Image& image, const SDL_FRect& r, SDL_FPoint pivo
   } else {
     polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   }
+}
+
+bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, bool pressed, DrawList& out) {
+  PictureCache* pictures = out.pictures();
+  if (image.sprite.empty() || !pictures || !pictures->has(image.sprite)) return false;
+  if (image.type == Image::Type::Filled && !(image.fillAmount > 0)) return true;
+  // Fitted into the rectangle, its proportions kept; the image's colour tints it (an empty key
+  // slot is a dark key), pressed a little darker.
+  float aspect = pictures->aspect(image.sprite);
+  float w = r.w, h = r.h;
+  if (w > h * aspect) w = h * aspect;
+  else h = w / aspect;
+  Color c = image.color;
+  if (pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
+  PictureOp op;
+  op.name = image.sprite;
+  op.rect = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+  op.angle = -angle;
+  op.mod = toSdl(c);
+  out.picture(std::move(op));
+  return true;
 }
 
 void UiDrawer::drawText(const Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out) {

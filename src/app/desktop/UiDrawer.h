@@ -33,6 +33,9 @@ class UiDrawer {
   // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
   // "hand" a pointer aimed at the upper left; anything else fills the rectangle.
   static void drawImage(const engine::Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out);
+  // An image whose sprite names a picture of the art table ("coin", "animal_e3", ...): the picture,
+  // fitted and tinted by the image's colour. False when there is no such picture.
+  static bool drawPicture(const engine::Image& image, const SDL_FRect& r, float angle, bool pressed, DrawList& out);
   static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// Textures of the art library's pictures for one SDL renderer, made on first use. A picture is
+// drawn from the smallest of its halving sizes that is still at least as big as the target, so
+// the software renderer's nearest-pixel scaling stays smooth.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ArtLibrary;
+
+struct PictureOp {
+  std::string name;
+  SDL_FRect rect{};
+  float angle = 0;  // degrees clockwise about the centre
+  bool flip = false;  // mirrored left to right
+  SDL_Color mod{255, 255, 255, 255};  // colour and alpha factors
+  bool additive = false;  // added onto what is below (a white flash)
+};
+
+class PictureCache {
+ public:
+  explicit PictureCache(SDL_Renderer* renderer, ArtLibrary* library = nullptr);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // True when the name has a picture to draw.
+  bool has(const std::string& name);
+  // Width over height of the picture (1 when unknown).
+  float aspect(const std::string& name);
+  void draw(const PictureOp& op);
+
+ private:
+  ArtLibrary& library();
+  SDL_Texture* texture(const std::string& name, float pixels);
+
+  SDL_Renderer* renderer_;
+  ArtLibrary* library_;
+  std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
+};
+
+}  // namespace app
