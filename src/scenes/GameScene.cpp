@@ -191,7 +191,8 @@ void buildGameScene(const GameContent& content) {
 
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
-  cam->addComponent<Camera>();
+  // Wide enough that the grid's outer columns stay in view in a 9:16 portrait screen.
+  cam->addComponent<Camera>()->fieldOfView = 70;
   cam->transform().setPosition(stage.camera_home.position);
   cam->transform().setEulerAngles(stage.camera_home.euler);
 

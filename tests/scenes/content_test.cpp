@@ -205,7 +205,7 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
        "templates.json", R"(: lacks the member "human")"},
       {"art list one tier short", [](Files& f) { f.art["enemy_human"].erase(14); },
        "art.json", R"(: "enemy_human" has 14 entries, needs 15)"},
-      {"icon missing", [](Files& f) { f.art["icons"].erase("video"); }, "art.json", R"(: "icons": lacks the member "video")"},
+      {"icon missing", [](Files& f) { f.art["icons"].erase("video"); }, "art.json", R"(: "icons" lacks the member "video")"},
       {"code point that walks out of the folder", [](Files& f) { f.art["animal"][2] = "../../etc/x"; },
        "art.json", R"(: "animal": e3: must be lower-case hex code points joined by '-', got "../../etc/x")"},
       {"invalid JSON", {}, "templates.json", ": not valid JSON (",

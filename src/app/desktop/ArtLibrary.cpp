@@ -108,6 +108,8 @@ ArtLibrary::~ArtLibrary() {
       for (SDL_Surface* s : p->levels) SDL_FreeSurface(s);
 }
 
+bool ArtLibrary::known(const std::string& name) const { return !table_.file(canonical(name)).empty(); }
+
 bool ArtLibrary::available() {
   if (state_ == 0) {
     std::error_code ec;

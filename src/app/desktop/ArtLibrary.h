@@ -51,6 +51,8 @@ class ArtLibrary {
   // or a file that does not decode (logged once per name).
   const Picture* picture(const std::string& name);
   bool has(const std::string& name) { return picture(name) != nullptr; }
+  // The table names a picture for it (whether or not the file is there).
+  bool known(const std::string& name) const;
 
  private:
   ArtTable table_;

@@ -97,6 +97,15 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   if (op.align == engine::Text::Align::Left) x = op.rect.x;
   if (op.align == engine::Text::Align::Right) x = op.rect.x + op.rect.w - w;
   SDL_FRect dst{x, op.rect.y + (op.rect.h - h) / 2, w, h};
+  if (op.outline.a > 0) {
+    float d = std::max(1.0f, op.pixels / 18.0f);
+    SDL_SetTextureColorMod(e->texture, op.outline.r, op.outline.g, op.outline.b);
+    SDL_SetTextureAlphaMod(e->texture, op.outline.a);
+    for (SDL_FPoint o : {SDL_FPoint{-d, 0}, SDL_FPoint{d, 0}, SDL_FPoint{0, -d}, SDL_FPoint{0, d}}) {
+      SDL_FRect rim{dst.x + o.x, dst.y + o.y, dst.w, dst.h};
+      SDL_RenderCopyF(renderer, e->texture, nullptr, &rim);
+    }
+  }
   SDL_SetTextureColorMod(e->texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(e->texture, op.color.a);
   SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);

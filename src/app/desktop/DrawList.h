@@ -23,6 +23,7 @@ struct TextOp {
   engine::Text::Align align = engine::Text::Align::Center;
   SDL_Color color{255, 255, 255, 255};
   bool wrap = true;  // break lines wider than the rectangle
+  SDL_Color outline{0, 0, 0, 0};  // a rim around the glyphs when its alpha is above 0
 };
 
 class DrawList {

@@ -1,5 +1,7 @@
 #include "app/desktop/FrameRenderer.h"
 
+#include <algorithm>
+
 #include "app/desktop/CameraView.h"
 #include "app/desktop/SceneContents.h"
 #include "engine/core/Engine.h"
@@ -20,8 +22,9 @@ void FrameRenderer::draw(engine::Engine& engine) {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
   if (camera) {
-    // The sky: the background colour at the top, lighter toward the horizon.
-    auto lighter = [](Uint8 v) { return static_cast<Uint8>(v + (255 - v) * 0.55f); };
+    // The sky: the background colour at the top, brighter toward the horizon (a black
+    // background stays black).
+    auto lighter = [](Uint8 v) { return static_cast<Uint8>(std::min(255.0f, static_cast<float>(v) * 1.3f)); };
     SDL_Color low{lighter(bg.r), lighter(bg.g), lighter(bg.b), 255};
     float fw = static_cast<float>(w), fh = static_cast<float>(h) * 0.45f;
     SDL_Vertex v[6] = {{{0, 0}, bg, {}}, {{fw, 0}, bg, {}}, {{fw, fh}, low, {}}, {{0, 0}, bg, {}}, {{fw, fh}, low, {}}, {{0, fh}, low, {}}};

@@ -16,6 +16,7 @@ PictureCache::~PictureCache() {
 ArtLibrary& PictureCache::library() { return library_ ? *library_ : ArtLibrary::shared(); }
 
 bool PictureCache::has(const std::string& name) { return library().has(name); }
+bool PictureCache::known(const std::string& name) { return library().known(name); }
 
 float PictureCache::aspect(const std::string& name) {
   const ArtLibrary::Picture* p = library().picture(name);

@@ -30,6 +30,8 @@ class PictureCache {
 
   // True when the name has a picture to draw.
   bool has(const std::string& name);
+  // True when the art table names a picture for it, drawn or not.
+  bool known(const std::string& name);
   // Width over height of the picture (1 when unknown).
   float aspect(const std::string& name);
   void draw(const PictureOp& op);

@@ -18,18 +18,19 @@
 #include "units/ArrowAlly.h"
 #include "units/ArrowEnemy.h"
 #include "units/Enemy.h"
+#include "units/UnitFigure.h"
 
 using namespace engine;
 
 namespace app {
 namespace {
 
-constexpr float kFigureHeight = 1.9f;  // world units at scale 1
 const SDL_Color kAllyTeam{60, 150, 255, 235}, kEnemyTeam{235, 60, 50, 235};
 
 struct UnitView {
   std::string picture;
   bool enemy = false;
+  bool human = false;
   int tier = 0;
   bool flash = false;  // hit in the last moment
   const Transform* root = nullptr;
@@ -41,6 +42,7 @@ UnitView viewOf(const Unit& u, bool enemy) {
   UnitView v;
   v.enemy = enemy;
   v.tier = static_cast<int>(u.evolution);
+  v.human = u.animalType == ::animal_type::human;
   v.picture = std::string(enemy ? "enemy_" : "") + (u.animalType == ::animal_type::human ? "human" : "animal") + "_e" +
               std::to_string(v.tier + 1);
   for (const ParticleSystem* p : u.atk_pars) v.flash = v.flash || (p && p->isPlaying() && p->time() < 0.16);
@@ -95,7 +97,7 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   bool flip = std::fabs(forward.x) > 0.2f ? forward.x > 0 : unit->enemy;
   float side = flip ? 1.0f : -1.0f;  // +1 leaning right means leaning forward
 
-  float height = kFigureHeight * scale * (unit->picture.find("human") != std::string::npos ? 1.05f : 1.0f);
+  float height = unit_figure::height(unit->human ? ::animal_type::human : ::animal_type::animal, scale);
   float width = height * pictures_->aspect(unit->picture);
   float angle = 0, alpha = 1;
   Vec3 lift = t.rotation() * Vec3::scale(sc, pose.offset);  // hop, jump, lunge, held
@@ -161,10 +163,12 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   }
   push(begin, mid.z, kStanding);
 
-  // The bar and the coin texts of this unit stand just above the head.
+  // The bar and the coin texts of this unit stand just above the drawn head, wherever the
+  // camera looks from: the head is found in view space (the picture stands up on the screen).
   if (unit->bar) {
-    Vec3 head = pos + Vec3{0, lift.y + height + 0.25f * scale, 0};
-    uiShift_[unit->root] = Vec3{0, head.y - unit->bar->position().y, 0};
+    Vec3 headView = fv + Vec3{0, (height + 0.3f * scale) * std::max(pose.stretch, 1.0f), 0};
+    Vec3 head = view_.position + view_.inverse.inverse() * headView;
+    uiShift_[unit->root] = head - unit->bar->position();
   }
   return true;
 }
