@@ -313,7 +313,7 @@ void buildGameScene(const GameContent& content) {
   // The buy area fills the lower part of the screen, below the grid.
   GameObject* tray = createUiObject("buy_tray", &startGroup->transform(), {0, -710}, {1080, 540});
   auto* trayImg = tray->addComponent<Image>();
-  trayImg->color = Color{0.12f, 0.2f, 0.1f, 0.45f};
+  trayImg->color = Color{0.27f, 0.33f, 0.22f};  // opaque: the software renderer fills it without blending
   trayImg->raycastTarget = false;
   lc->btn_start = button("btn_start", &startGroup->transform(), {0, -860}, {440, 140}, Color{0.2f, 0.75f, 0.3f});
   label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);

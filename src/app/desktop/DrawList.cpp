@@ -23,19 +23,72 @@ void DrawList::triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colo
   extend(n);
 }
 
+bool DrawList::spans(const SDL_FPoint* p, int count, SDL_Color color) {
+  if (count < 3 || color.a == 0) return count >= 3;
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+  }
+  if (!((x1 - x0) * (y1 - y0) > kSpanArea) || !std::isfinite(x0 + x1 + y0 + y1)) return false;
+  // Every pixel row whose centre lies inside gets the row's extent of the (convex) polygon; rows
+  // of equal extent become one rectangle.
+  size_t first = spans_.size();
+  int rowBegin = static_cast<int>(std::ceil(y0 - 0.5f)), rowEnd = static_cast<int>(std::floor(y1 - 0.5f));
+  rowBegin = std::max(rowBegin, 0), rowEnd = std::min(rowEnd, static_cast<int>(screenH_) - 1);
+  for (int row = rowBegin; row <= rowEnd; ++row) {
+    float y = static_cast<float>(row) + 0.5f, lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < count; ++i) {
+      SDL_FPoint a = p[i], b = p[(i + 1) % count];
+      if ((a.y <= y) == (b.y <= y)) continue;
+      float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    if (!(hi > lo)) continue;
+    float l = std::clamp(std::round(lo), 0.0f, screenW_), r = std::clamp(std::round(hi), 0.0f, screenW_);
+    if (r <= l) continue;
+    if (spans_.size() > first) {
+      SDL_FRect& last = spans_.back();
+      if (last.x == l && last.w == r - l && last.y + last.h == static_cast<float>(row)) {
+        last.h += 1;
+        continue;
+      }
+    }
+    spans_.push_back({l, static_cast<float>(row), r - l, 1});
+  }
+  if (spans_.size() > first) {
+    fills_.push_back({color, first, spans_.size()});
+    ops_.push_back({Kind::Spans, fills_.size() - 1, fills_.size()});
+    sealed_ = false;
+  }
+  return true;
+}
+
 void DrawList::polygon(const SDL_FPoint* points, int count, SDL_Color color) {
+  if (spans(points, count, color)) return;
   size_t n = geometry_.vertexCount();
   geometry_.polygon(points, count, color);
   extend(n);
 }
 
 void DrawList::rect(float x, float y, float w, float h, SDL_Color color) {
+  SDL_FPoint p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  if (spans(p, 4, color)) return;
   size_t n = geometry_.vertexCount();
   geometry_.rect(x, y, w, h, color);
   extend(n);
 }
 
 void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, float from, float sweep) {
+  if (sweep >= 360 && w * h > kSpanArea) {
+    constexpr int kSteps = 24;
+    SDL_FPoint pts[kSteps];
+    for (int i = 0; i < kSteps; ++i) {
+      float a = 2 * engine::kPi * static_cast<float>(i) / kSteps;
+      pts[i] = {x + w / 2 + std::cos(a) * w / 2, y + h / 2 + std::sin(a) * h / 2};
+    }
+    if (spans(pts, kSteps, color)) return;
+  }
   size_t n = geometry_.vertexCount();
   geometry_.ellipse(x, y, w, h, color, from, sweep);
   extend(n);
@@ -59,6 +112,8 @@ void DrawList::clear() {
   geometry_.clear();
   texts_.clear();
   pictures_.clear();
+  fills_.clear();
+  spans_.clear();
   ops_.clear();
   sealed_ = false;
 }
@@ -79,6 +134,15 @@ void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size
           pictures->draw(pictures_[op.begin]);
         }
         break;
+      case Kind::Spans: {
+        out.flush(renderer);
+        const SpanFill& f = fills_[op.begin];
+        SDL_SetRenderDrawBlendMode(renderer, f.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, f.color.r, f.color.g, f.color.b, f.color.a);
+        SDL_RenderFillRectsF(renderer, spans_.data() + f.begin, static_cast<int>(f.end - f.begin));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        break;
+      }
       case Kind::Geometry: out.append(v.data() + op.begin, op.end - op.begin); break;
     }
   }
@@ -92,16 +156,20 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
   const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align);
   if (!e) return;
+  // Near the texture's own size it is drawn unscaled: the software renderer copies that faster.
+  if (std::fabs(k - 1) < 0.04f) k = 1;
   float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
   float x = op.rect.x + (op.rect.w - w) / 2;
   if (op.align == engine::Text::Align::Left) x = op.rect.x;
   if (op.align == engine::Text::Align::Right) x = op.rect.x + op.rect.w - w;
   SDL_FRect dst{x, op.rect.y + (op.rect.h - h) / 2, w, h};
+  if (k == 1) dst = {std::round(dst.x), std::round(dst.y), w, h};
   if (op.outline.a > 0) {
-    float d = std::max(1.0f, op.pixels / 18.0f);
+    // A shadow down and to the right, two copies thick.
+    float d = std::max(1.0f, std::round(op.pixels / 16.0f));
     SDL_SetTextureColorMod(e->texture, op.outline.r, op.outline.g, op.outline.b);
     SDL_SetTextureAlphaMod(e->texture, op.outline.a);
-    for (SDL_FPoint o : {SDL_FPoint{-d, 0}, SDL_FPoint{d, 0}, SDL_FPoint{0, -d}, SDL_FPoint{0, d}}) {
+    for (SDL_FPoint o : {SDL_FPoint{d, d}, SDL_FPoint{0, d}}) {
       SDL_FRect rim{dst.x + o.x, dst.y + o.y, dst.w, dst.h};
       SDL_RenderCopyF(renderer, e->texture, nullptr, &rim);
     }

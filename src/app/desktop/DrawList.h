@@ -23,7 +23,7 @@ struct TextOp {
   engine::Text::Align align = engine::Text::Align::Center;
   SDL_Color color{255, 255, 255, 255};
   bool wrap = true;  // break lines wider than the rectangle
-  SDL_Color outline{0, 0, 0, 0};  // a rim around the glyphs when its alpha is above 0
+  SDL_Color outline{0, 0, 0, 0};  // a shadow under the glyphs when its alpha is above 0
 };
 
 class DrawList {
@@ -37,6 +37,8 @@ class DrawList {
 
   // The pictures recorders may ask for (null: none; recorders then draw shapes).
   void usePictures(PictureCache* pictures) { pictures_cache_ = pictures; }
+  // The output's size: filled rows are cut to it, so rows across the whole screen merge.
+  void setScreen(float w, float h) { screenW_ = w, screenH_ = h; }
   PictureCache* pictures() const { return pictures_cache_; }
 
   size_t size() const { return ops_.size(); }
@@ -56,7 +58,11 @@ class DrawList {
   }
 
  private:
-  enum class Kind : unsigned char { Geometry, Text, Picture };
+  // Polygons covering more than this many pixels are filled as rows of rectangles: the software
+  // renderer fills rectangles far faster than it rasterises large triangles.
+  static constexpr float kSpanArea = 100;
+
+  enum class Kind : unsigned char { Geometry, Text, Picture, Spans };
   struct Op {
     Kind kind;
     size_t begin, end;  // vertex range, or the index of the text or picture op
@@ -67,7 +73,15 @@ class DrawList {
   GeometryBatch geometry_;
   std::vector<TextOp> texts_;
   std::vector<PictureOp> pictures_;
+  struct SpanFill {
+    SDL_Color color;
+    size_t begin, end;  // range in spans_
+  };
+  std::vector<SpanFill> fills_;
+  std::vector<SDL_FRect> spans_;
+  bool spans(const SDL_FPoint* points, int count, SDL_Color color);
   PictureCache* pictures_cache_ = nullptr;
+  float screenW_ = 16384, screenH_ = 16384;
   std::vector<Op> ops_;
   bool sealed_ = false;
 };

@@ -25,7 +25,7 @@ using namespace engine;
 namespace app {
 namespace {
 
-const SDL_Color kAllyTeam{60, 150, 255, 235}, kEnemyTeam{235, 60, 50, 235};
+const SDL_Color kAllyTeam{60, 150, 255, 255}, kEnemyTeam{235, 60, 50, 255};
 
 struct UnitView {
   std::string picture;
@@ -106,8 +106,10 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
       height *= pose.stretch;
       width *= 2 - pose.stretch;
       break;
-    case ModelPose::State::Walk: angle = 7 * std::sin(2 * kPi * cycle); break;
-    case ModelPose::State::Attack: angle = side * 18 * std::sin(kPi * once); break;
+    // Turning a picture costs the software renderer a new surface per draw, so only the fall
+    // turns it; walking hops and attacks lunge (the pose's offsets), squashing a little.
+    case ModelPose::State::Walk: height *= 1 - 0.05f * std::fabs(std::sin(2 * kPi * cycle)); break;
+    case ModelPose::State::Attack: width *= 1 + 0.12f * std::sin(kPi * once); break;
     case ModelPose::State::Victory: height *= 1 + 0.06f * std::sin(4 * kPi * cycle); break;
     case ModelPose::State::Die:
       angle = -side * 90 * std::clamp(once / 0.4f, 0.0f, 1.0f);
@@ -205,20 +207,25 @@ bool SceneRenderer::addProp(const ShapeRenderer& sr) {
 
 void SceneRenderer::addGround(const ShapeRenderer& sr) {
   // Bands across the field, a shade apart, lighter toward the far end: mown stripes that show
-  // the ground's depth without a texture.
+  // the ground's depth without a texture. The land goes on beyond the field to the horizon and to
+  // both sides, so the ground and the sky cover the screen between them.
   const Transform& t = sr.transform();
   Vec3 sc = t.lossyScale();
-  float w = sr.size.x * std::fabs(sc.x) / 2, d = sr.size.z * std::fabs(sc.z);
+  float w = sr.size.x * std::fabs(sc.x) / 2 * 5, d = sr.size.z * std::fabs(sc.z);
   Vec3 c = t.position();
   constexpr int kBands = 17;
+  constexpr float kBeyond = 4000;  // world units of land past the field
   size_t begin = list_.mark();
-  for (int i = 0; i < kBands; ++i) {
-    float z0 = c.z - d / 2 + d * static_cast<float>(i) / kBands, z1 = c.z - d / 2 + d * static_cast<float>(i + 1) / kBands;
-    float far = static_cast<float>(i) / (kBands - 1);
-    float k = (i % 2 ? 0.965f : 1.0f) * (0.985f + 0.04f * far);
-    Color col{std::min(1.0f, sr.color.r * k), std::min(1.0f, sr.color.g * k), std::min(1.0f, sr.color.b * k), sr.color.a};
+  auto shade = [&](float k) {
+    return toSdl(Color{std::min(1.0f, sr.color.r * k), std::min(1.0f, sr.color.g * k), std::min(1.0f, sr.color.b * k), sr.color.a});
+  };
+  for (int i = 0; i <= kBands; ++i) {
+    float z0 = c.z - d / 2 + d * static_cast<float>(i) / kBands;
+    float z1 = i == kBands ? c.z + d / 2 + kBeyond : c.z - d / 2 + d * static_cast<float>(i + 1) / kBands;
+    float far = std::min(1.0f, static_cast<float>(i) / (kBands - 1));
+    float k = (i % 2 && i < kBands ? 0.965f : 1.0f) * (0.985f + 0.04f * far);
     Vec3 q[4] = {{c.x - w, c.y, z0}, {c.x + w, c.y, z0}, {c.x + w, c.y, z1}, {c.x - w, c.y, z1}};
-    face(q, 4, toSdl(col));
+    face(q, 4, shade(k));
   }
   push(begin, view_.toView(c).z, kGround);
 }

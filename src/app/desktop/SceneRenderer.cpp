@@ -275,6 +275,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
   pictures_ = pictures;
   list_.clear();
   list_.usePictures(pictures);
+  list_.setScreen(view.width, view.height);
   items_.clear();
   uiShift_.clear();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);

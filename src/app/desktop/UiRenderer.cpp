@@ -13,6 +13,7 @@ void UiRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const SceneConte
                       GeometryBatch& out, PictureCache* pictures) {
   list_.clear();
   list_.usePictures(pictures);
+  list_.setScreen(static_cast<float>(width), static_cast<float>(height));
   for (const Canvas* canvas : contents.canvases) {
     float s = canvas->scaleFactor();
     if (!(s > 0)) continue;
