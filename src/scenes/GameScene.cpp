@@ -10,6 +10,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -24,6 +25,7 @@
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
 #include "scenes/BattleOnlyUi.h"
+#include "scenes/CameraFit.h"
 #include "scenes/GameLayers.h"
 #include "scenes/MetaPopupsScene.h"
 #include "scenes/SceneWidgets.h"
@@ -191,8 +193,10 @@ void buildGameScene(const GameContent& content) {
 
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
-  // Wide enough that the grid's outer columns stay in view in a 9:16 portrait screen.
+  // Wide enough that the grid's outer columns stay in view in a 9:16 portrait screen, and wider
+  // in narrower screens.
   cam->addComponent<Camera>()->fieldOfView = 70;
+  cam->addComponent<CameraFit>();
   cam->transform().setPosition(stage.camera_home.position);
   cam->transform().setEulerAngles(stage.camera_home.euler);
 
@@ -256,6 +260,8 @@ void buildGameScene(const GameContent& content) {
 
   // UI: the popup root, the HUD and the pre-battle group.
   GameObject* canvas = createCanvas("Canvas", {1080, 1920});
+  // The whole layout stays on screen at any window shape (wide windows show the stage beside it).
+  canvas->getComponent<CanvasScaler>()->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
   canvas->addComponent<UIManager>();
   Transform* ui = &canvas->transform();
 
