@@ -3,6 +3,9 @@
 #include "engine/render/Camera.h"
 #include "game/GameFixture.h"
 #include "game/PrefData.h"
+#include "units/Tutorial.h"
+
+#include <cmath>
 #include "units/UnitFigure.h"
 
 using namespace engine;
@@ -70,6 +73,36 @@ TEST_F(FigurePickTest, TheMergeCloseUpFramesTheNewUnit) {
     EXPECT_LT(c.y, 760);
     EXPECT_GT(Camera::main()->WorldToScreenPoint(merged->transform().position()).z, 0) << "in front of the camera";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The second level's lesson: the merge arrow joins the two melee units that can merge.
+TEST_F(FigurePickTest, TheTutorialsMergeArrowJoinsTheTwoUnitsThatCanMerge) {
+  PrefData::set_level_unlock(1);
+  PrefData::set_animal_level(1);
+  PrefData::set_human_level(1);
+  PrefData::set_animal_spawn_count(1);
+  PrefData::set_human_spawn_count(1);
+  PrefData::set_current_team(team({{0, 0, 12}, {1, 0, 1}}));
+  PrefData::set_long_coin(50);
+  startGame();
+  advance(0.35);
+  tap(lc().buy_animal);
+  advance(0.6);
+  GameObject* arrow = lc().tutorial->arrow_merge;
+  ASSERT_TRUE(arrow->activeSelf());
+  Rect a = figure(allyOn(11)), b = figure(allyOn(12));
+  Vec2 ca{a.x + a.w / 2, a.y + a.h * 0.55f}, cb{b.x + b.w / 2, b.y + b.h * 0.55f};
+  Rect r = arrow->getComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(r.x + r.w / 2, (ca.x + cb.x) / 2, 12);
+  EXPECT_NEAR(r.y + r.h / 2, (ca.y + cb.y) / 2, 12);
+  // It points from the left unit to the right one.
+  float z = arrow->transform().localEulerAngles().z;
+  float want = std::atan2(-(cb.y - ca.y), cb.x - ca.x) / kDeg2Rad;
+  EXPECT_NEAR(std::remainder(z - want, 360.0f), 0, 3);
 }
 
 }  // namespace
