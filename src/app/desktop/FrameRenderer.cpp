@@ -5,6 +5,7 @@
 #include "app/desktop/CameraView.h"
 #include "app/desktop/SceneContents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 
@@ -48,9 +49,15 @@ void FrameRenderer::draw(engine::Engine& engine) {
       if (r.h > 0) SDL_RenderFillRectF(renderer_, &r);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    view->shift = feedback_.update(contents, *view, engine::Time::unscaledTime());
     scene_.draw(renderer_, texts_, *view, contents, batch_, &pictures_);
   }
   ui_.draw(renderer_, texts_, contents, w, h, batch_, &pictures_);
+  overlay_.clear();
+  overlay_.usePictures(&pictures_);
+  feedback_.draw(overlay_, engine::Time::unscaledTime());
+  overlay_.playAll(renderer_, texts_, batch_, &pictures_);
+  batch_.flush(renderer_);
   texts_.endFrame();
 }
 

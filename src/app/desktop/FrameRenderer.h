@@ -4,6 +4,7 @@
 // screenshot is what a player sees.
 #include <SDL.h>
 
+#include "app/desktop/Feedback.h"
 #include "app/desktop/GeometryBatch.h"
 #include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneRenderer.h"
@@ -32,6 +33,8 @@ class FrameRenderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   GeometryBatch batch_;
+  Feedback feedback_;
+  DrawList overlay_;
 };
 
 }  // namespace app

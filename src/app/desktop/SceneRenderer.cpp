@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/ModelPose.h"
+#include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneContents.h"
 #include "app/desktop/ShapeMesh.h"
 #include "app/desktop/UiDrawer.h"
@@ -12,6 +13,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "platform/Outline.h"
 
 using namespace engine;
@@ -228,6 +230,7 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
   if (scale < 1e-3f) scale = 1;
   const std::string& name = ps.gameObject()->name();
   bool smoke = name.find("smoke") != std::string::npos;
+  bool burst = name.find("appear") != std::string::npos && pictures_ && pictures_->has("star");
   uint32_t seed = mix(static_cast<uint32_t>(ps.playCount()) * 7919u + static_cast<uint32_t>(name.size()));
   size_t begin = list_.mark();
   for (int i = 0; i < kSparks; ++i) {
@@ -244,6 +247,12 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
     size = std::max(size, 1.5f);
     Color c = sparkColor(name, i);
     c.a *= 1 - u * 0.8f;
+    if (burst) {
+      // A merge or a new unit bursts in stars.
+      float px = size * 3.2f;
+      list_.picture({"star", {p.x - px / 2, p.y - px / 2, px, px}, 0, false, SDL_Color{255, 255, 255, static_cast<Uint8>(255 * c.a)}});
+      continue;
+    }
     SDL_FPoint diamond[4] = {{p.x, p.y - size}, {p.x + size, p.y}, {p.x, p.y + size}, {p.x - size, p.y}};
     list_.polygon(diamond, 4, toSdl(c));
   }
@@ -266,6 +275,14 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
   Rect rect{-rt.sizeDelta.x * rt.pivot.x, -rt.sizeDelta.y * rt.pivot.y, rt.sizeDelta.x, rt.sizeDelta.y};
   size_t begin = list_.mark();
   UiDrawer::drawTree(o, rect, UiSpace{}, map, list_, false);
+  // A coin text earned on a hit shows the coin before its number.
+  const auto* money = o->name().rfind("money", 0) == 0 ? o->getComponent<Text>() : nullptr;
+  if (money && !money->text.empty() && pictures_ && pictures_->has("coin")) {
+    float px = static_cast<float>(money->fontSize) * map.ky * 1.1f;
+    float textW = static_cast<float>(money->text.size() - (money->text[0] == '$' ? 1 : 0)) * px * 0.5f;
+    list_.picture({"coin", {c.x - textW / 2 - px * 1.05f, c.y - px / 2, px, px}, 0, false,
+                   SDL_Color{255, 255, 255, static_cast<Uint8>(255 * std::clamp(money->color.a, 0.0f, 1.0f))}});
+  }
   push(begin, v.z - 0.05f, kStanding);
 }
 

@@ -48,6 +48,12 @@ void roundedRect(DrawList& out, SDL_FRect r, float radius, SDL_Color col) {
 
 }  // namespace
 
+bool UiDrawer::moneyText(const Text& text) {
+  const GameObject* o = text.gameObject();
+  const Transform* p = o->transform().parent();
+  return o->name().rfind("money", 0) == 0 || (p && p->gameObject()->name().rfind("money", 0) == 0);
+}
+
 float UiDrawer::luminance(const Color& c) {
   return 0.2126f * channel(std::clamp(c.r, 0.0f, 1.0f)) + 0.7152f * channel(std::clamp(c.g, 0.0f, 1.0f)) +
          0.0722f * channel(std::clamp(c.b, 0.0f, 1.0f));
@@ -106,6 +112,15 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
         }
       } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
         drawText(*txt, scr, unitPixels, out, backdrop);
+        rewardIcon(*txt, scr, unitPixels, out);
+      }
+    }
+    // A win or loss title has its picture above the ribbon.
+    if (obj->name() == "win_obj" || obj->name() == "lose_obj") {
+      const char* pic = obj->name() == "win_obj" ? "win" : "loss";
+      if (out.pictures() && out.pictures()->has(pic)) {
+        float d = scr.h * 1.5f;
+        out.picture({pic, {scr.x + scr.w / 2 - d / 2, scr.y - d * 1.02f, d, d}});
       }
     }
   }
@@ -222,9 +237,27 @@ bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, 
   return true;
 }
 
+void UiDrawer::rewardIcon(const Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out) {
+  // Rewards in a popup panel show what they pay: coins or gems, before the amount.
+  const GameObject* o = text.gameObject();
+  const std::string& n = o->name();
+  const char* icon = n.rfind("txt_coin", 0) == 0 ? "coin" : n.rfind("txt_gem", 0) == 0 ? "gem" : nullptr;
+  if (!icon || text.text.empty() || !out.pictures() || !out.pictures()->has(icon)) return;
+  bool inPanel = false;
+  for (const Transform* t = o->transform().parent(); t && !inPanel; t = t->parent()) inPanel = t->gameObject()->name() == "main";
+  if (!inPanel) return;
+  float px = static_cast<float>(text.fontSize) * pixelsPerUnit;
+  float textW = static_cast<float>(text.text.size()) * px * 0.55f;
+  float d = px * 1.3f;
+  float x = text.alignment == Text::Align::Left ? r.x - d * 1.1f : r.x + r.w / 2 - textW / 2 - d * 1.15f;
+  out.picture({icon, {x, r.y + r.h / 2 - d / 2, d, d}});
+}
+
 void UiDrawer::drawText(const Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out, Color backdrop) {
   TextOp op;
   op.text = text.text;
+  if (!op.text.empty() && op.text[0] == '$' && moneyText(text) && out.pictures() && out.pictures()->has("coin"))
+    op.text.erase(0, 1);  // the coin drawn before it says what the number is
   op.pixels = static_cast<float>(text.fontSize) * pixelsPerUnit;
   op.bold = text.bold;
   op.rect = r;

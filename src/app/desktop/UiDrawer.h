@@ -44,6 +44,9 @@ class UiDrawer {
   // (backdrop alpha 0) it gets a rim of the opposite lightness.
   static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out,
                        engine::Color backdrop = {0, 0, 0, 0});
+  // A coin text earned on a hit ("money..."): drawn with a coin instead of its "$".
+  static bool moneyText(const engine::Text& text);
+  static void rewardIcon(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
   static float luminance(const engine::Color& c);  // relative luminance, 0..1
   static float contrast(const engine::Color& a, const engine::Color& b);  // 1..21
   static engine::Color readableOn(const engine::Color& text, const engine::Color& backdrop);
