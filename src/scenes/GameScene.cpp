@@ -391,7 +391,8 @@ void buildGameScene(const GameContent& content) {
   onClick(lc->notbuy_animal, [] { LevelControl::instance->BuyAnimalByAds(); });
   onClick(lc->notbuy_human, [] { LevelControl::instance->BuyBowByAds(); });
   GameObject* addAlly = button("btn_add_ally", &hud->transform(), {380, -760}, {220, 150}, Color{0.95f, 0.6f, 0.2f});
-  label("text", &addAlly->transform(), {}, {200, 120}, "▶ +1", 44);
+  createUiObject("video", &addAlly->transform(), {-50, 0}, {80, 80})->addComponent<Image>()->sprite = "video";
+  label("text", &addAlly->transform(), {40, 0}, {120, 120}, "+1", 48);
   onClick(addAlly, [] { LevelControl::instance->AddAllyInBattle(); });
   addAlly->setActive(false);
   hud->addComponent<BattleOnlyUi>()->target = addAlly;

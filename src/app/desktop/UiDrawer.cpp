@@ -26,6 +26,23 @@ std::optional<Color> ribbonOf(const GameObject* obj) {
   return std::nullopt;
 }
 
+// The picture a popup shows above its title, by the popup's name.
+const char* popupIcon(const GameObject* title) {
+  for (const Transform* t = title->transform().parent(); t; t = t->parent()) {
+    const std::string& n = t->gameObject()->name();
+    if (n.size() < 5 || n.compare(n.size() - 5, 5, "Popup") != 0) continue;
+    static const std::pair<const char*, const char*> icons[] = {
+        {"Daily", "calendar"}, {"Wheel", "wheel"}, {"Summon", "summon"}, {"Dictionary", "collection"},
+        {"Collection", "collection"}, {"Setting", "settings"}, {"Gift", "gift"}, {"LuckyBox", "chest"},
+        {"Offline", "coin"}, {"NewMap", "star"}, {"Rating", "star"}, {"Only1Time", "gem"}, {"Delete", "delete"},
+        {"NewLevel", "star"}};
+    for (const auto& [key, icon] : icons)
+      if (n.find(key) != std::string::npos) return icon;
+    return nullptr;
+  }
+  return nullptr;
+}
+
 // A rectangle with rounded corners, as one convex polygon.
 void roundedRect(DrawList& out, SDL_FRect r, float radius, SDL_Color col) {
   radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
@@ -115,9 +132,10 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
         rewardIcon(*txt, scr, unitPixels, out);
       }
     }
-    // A win or loss title has its picture above the ribbon.
-    if (obj->name() == "win_obj" || obj->name() == "lose_obj") {
-      const char* pic = obj->name() == "win_obj" ? "win" : "loss";
+    // A win or loss title has its picture above the ribbon, other popups' titles theirs.
+    bool result = obj->name() == "win_obj" || obj->name() == "lose_obj";
+    const char* pic = result ? (obj->name() == "win_obj" ? "win" : "loss") : ribbonOf(obj) ? popupIcon(obj) : nullptr;
+    if (pic) {
       if (out.pictures() && out.pictures()->has(pic)) {
         float d = scr.h * 1.5f;
         out.picture({pic, {scr.x + scr.w / 2 - d / 2, scr.y - d * 1.02f, d, d}});
