@@ -109,6 +109,7 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
   if (scr.w > 0.01f || scr.h > 0.01f) {
     auto* button = obj->getComponent<Button>();
     bool pressed = button && button->pressed();
+    if (button && !button->interactable) ++greyDepth_;
     if (auto ribbon = ribbonOf(obj)) {
       float tail = scr.h * 0.35f;
       SDL_Color dark = toSdl(Color{ribbon->r * 0.6f, ribbon->g * 0.6f, ribbon->b * 0.6f});
@@ -149,10 +150,20 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
     auto* crt = c->getComponent<RectTransform>();
     drawTree(c, crt ? crt->rectIn(rect) : rect, child, map, out, true, angle, backdrop);
   }
+  if (scr.w > 0.01f || scr.h > 0.01f)
+    if (auto* button = obj->getComponent<Button>(); button && !button->interactable) --greyDepth_;
+}
+
+Color UiDrawer::shown(const Color& c) {
+  if (greyDepth_ <= 0) return c;
+  // Inside a button that cannot be used: grey, a little darker, so it reads as unavailable.
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  float g = 0.35f + 0.45f * l;
+  return {g, g, g, c.a};
 }
 
 void UiDrawer::drawImage(const Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out) {
-  Color c = image.color;
+  Color c = shown(image.color);
   if (pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
   SDL_Color col = toSdl(c);
   if (col.a == 0) return;
@@ -244,7 +255,7 @@ bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, 
   float w = r.w, h = r.h;
   if (w > h * aspect) w = h * aspect;
   else h = w / aspect;
-  Color c = image.color;
+  Color c = greyDepth_ > 0 ? Color{0.45f, 0.45f, 0.45f, image.color.a} : image.color;
   if (pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
   PictureOp op;
   op.name = image.sprite;

@@ -25,6 +25,8 @@ struct ScreenMap {
 };
 
 class UiDrawer {
+  static inline int greyDepth_ = 0;  // buttons that are not interactable around the object drawn
+
  public:
   // `rect` is the object's rectangle in its layout space, `space` maps that space to root units.
   // With ownScale false the object's own local scale is left out (it is already in the map).
@@ -47,7 +49,9 @@ class UiDrawer {
   // A coin text earned on a hit ("money..."): drawn with a coin instead of its "$".
   static bool moneyText(const engine::Text& text);
   static void rewardIcon(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
-  static float luminance(const engine::Color& c);  // relative luminance, 0..1
+  static float luminance(const engine::Color& c);
+  // Colours inside a button that is not interactable are drawn grey.
+  static engine::Color shown(const engine::Color& c);  // relative luminance, 0..1
   static float contrast(const engine::Color& a, const engine::Color& b);  // 1..21
   static engine::Color readableOn(const engine::Color& text, const engine::Color& backdrop);
 };
