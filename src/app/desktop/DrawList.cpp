@@ -154,7 +154,7 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   float k = op.pixels / static_cast<float>(px);
   int align = op.align == engine::Text::Align::Left ? 0 : op.align == engine::Text::Align::Right ? 2 : 1;
   int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
-  const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align);
+  const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align, op.color);
   if (!e) return;
   // Near the texture's own size it is drawn unscaled: the software renderer copies that faster.
   if (std::fabs(k - 1) < 0.04f) k = 1;
@@ -165,16 +165,14 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   SDL_FRect dst{x, op.rect.y + (op.rect.h - h) / 2, w, h};
   if (k == 1) dst = {std::round(dst.x), std::round(dst.y), w, h};
   if (op.outline.a > 0) {
-    // A shadow down and to the right, two copies thick.
-    float d = std::max(1.0f, std::round(op.pixels / 16.0f));
-    SDL_SetTextureColorMod(e->texture, op.outline.r, op.outline.g, op.outline.b);
-    SDL_SetTextureAlphaMod(e->texture, op.outline.a);
-    for (SDL_FPoint o : {SDL_FPoint{d, d}, SDL_FPoint{0, d}}) {
-      SDL_FRect rim{dst.x + o.x, dst.y + o.y, dst.w, dst.h};
-      SDL_RenderCopyF(renderer, e->texture, nullptr, &rim);
+    // A shadow down and to the right, the same glyphs in the shadow's colour.
+    if (const TextCache::Entry* sh = texts.get(op.text, px, op.bold, wrap, align, op.outline)) {
+      float d = std::max(1.0f, std::round(op.pixels / 14.0f));
+      SDL_FRect rim{dst.x + d, dst.y + d, dst.w, dst.h};
+      SDL_SetTextureAlphaMod(sh->texture, op.outline.a);
+      SDL_RenderCopyF(renderer, sh->texture, nullptr, &rim);
     }
   }
-  SDL_SetTextureColorMod(e->texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(e->texture, op.color.a);
   SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);
 }

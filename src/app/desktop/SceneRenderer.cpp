@@ -107,6 +107,7 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   if (pictures_ && (anim ? addFigure(sr, anim) : addProp(sr))) return;
   if (sr.shape == Shape::Plane) {
     addGround(sr);
+    if (sr.color.a >= 1) ground_ = sr.color;
     return;
   }
   ModelPose pose = ModelPose::of(anim);
@@ -122,6 +123,12 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   Vec3 centre = toWorld({0, 0, 0});
   float depth = view_.toView(centre).z;
   Color base = scaled(sr.color, pose.tint);
+  if (!mesh.solid && sr.shape == Shape::Quad && base.a < 1 && ground_) {
+    // A see-through mark lying on the ground is mixed with the ground's colour here: an opaque
+    // fill costs the software renderer a fraction of a blended one.
+    base = Color::lerpUnclamped(*ground_, Color{base.r, base.g, base.b, 1}, base.a);
+    base.a = 1;
+  }
   size_t begin = list_.mark();
 
   auto drawMesh = [&](const ShapeMesh& m, Vec3 offset, float grow, const Color* flatColor, float shadeFloor) {
@@ -295,6 +302,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
   list_.setScreen(view.width, view.height);
   items_.clear();
   uiShift_.clear();
+  ground_.reset();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);
   for (const LineRenderer* l : contents.lines) addLine(*l);
   for (const ParticleSystem* p : contents.particles) addParticles(*p);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class SceneRenderer {
   // Per unit drawn as a figure: how far its world UI (health bar, coin texts) moves so that the
   // bar sits just above the picture's head.
   std::map<const engine::Transform*, engine::Vec3> uiShift_;
+  std::optional<engine::Color> ground_;  // the colour of the ground drawn this frame
 };
 
 }  // namespace app

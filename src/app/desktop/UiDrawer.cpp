@@ -297,7 +297,7 @@ void UiDrawer::drawText(const Text& text, const SDL_FRect& r, float pixelsPerUni
     // Over the scene: a shadow of the opposite lightness keeps the text readable on any ground.
     op.color = toSdl(text.color);
     bool light = luminance(text.color) > 0.3f;
-    op.outline = light ? SDL_Color{20, 20, 30, static_cast<Uint8>(200 * text.color.a)} : SDL_Color{255, 255, 255, static_cast<Uint8>(180 * text.color.a)};
+    op.outline = light ? SDL_Color{25, 25, 35, static_cast<Uint8>(255 * text.color.a)} : SDL_Color{255, 255, 255, static_cast<Uint8>(255 * text.color.a)};
   }
   out.text(std::move(op));
 }
