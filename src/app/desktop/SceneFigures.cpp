@@ -11,6 +11,7 @@
 #include "app/desktop/SceneRenderer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -226,6 +227,28 @@ void SceneRenderer::addGround(const ShapeRenderer& sr) {
     float k = (i % 2 && i < kBands ? 0.965f : 1.0f) * (0.985f + 0.04f * far);
     Vec3 q[4] = {{c.x - w, c.y, z0}, {c.x + w, c.y, z0}, {c.x + w, c.y, z1}, {c.x - w, c.y, z1}};
     face(q, 4, shade(k));
+  }
+  // Hills on the horizon, their shapes and haze from the ground's colour, so each map has its own.
+  Color sky = Camera::main() ? Camera::main()->backgroundColor : Color{0.45f, 0.7f, 0.95f, 1};
+  Color hill = Color::lerpUnclamped(Color{sr.color.r * 0.7f, sr.color.g * 0.75f, sr.color.b * 0.7f, 1}, sky, 0.35f);
+  uint32_t seed = static_cast<uint32_t>(sr.color.r * 255) * 73856093u ^ static_cast<uint32_t>(sr.color.g * 255) * 19349663u ^
+                  static_cast<uint32_t>(sr.color.b * 255) * 83492791u;
+  float zHills = c.z + d / 2 + 60;
+  for (int i = 0; i < 9; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    float r = 14 + static_cast<float>(seed >> 24) / 255.0f * 22;     // half width
+    float top = r * (0.35f + static_cast<float>((seed >> 16) & 255) / 255.0f * 0.4f);
+    float x = c.x - 130 + static_cast<float>(i) * 32 + static_cast<float>((seed >> 8) & 15) - 8;
+    constexpr int kSteps = 12;
+    SDL_FPoint pts[kSteps + 1];
+    bool seen = true;
+    for (int k = 0; k <= kSteps && seen; ++k) {
+      float a = kPi * static_cast<float>(k) / kSteps;
+      Vec3 v = view_.toView({x - std::cos(a) * r, c.y + std::sin(a) * top, zHills + static_cast<float>(i % 3) * 8});
+      seen = v.z > view_.nearZ;
+      pts[k] = view_.project(v);
+    }
+    if (seen) list_.polygon(pts, kSteps + 1, toSdl(i % 2 ? hill : Color::lerpUnclamped(hill, sky, 0.2f)));
   }
   push(begin, view_.toView(c).z, kGround);
 }
