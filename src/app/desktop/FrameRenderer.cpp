@@ -59,6 +59,7 @@ void FrameRenderer::draw(engine::Engine& engine) {
   overlay_.playAll(renderer_, texts_, batch_, &pictures_);
   batch_.flush(renderer_);
   texts_.endFrame();
+  pictures_.endFrame();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/desktop/PictureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/desktop/ArtLibrary.h"
 
@@ -11,6 +12,50 @@ PictureCache::PictureCache(SDL_Renderer* renderer, ArtLibrary* library) : render
 PictureCache::~PictureCache() {
   for (auto& [key, t] : textures_)
     if (t) SDL_DestroyTexture(t);
+  for (auto& [key, e] : sized_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void PictureCache::endFrame() {
+  ++frame_;
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (frame_ - it->second.lastUsed > kMaxIdleFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = sized_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* PictureCache::sized(const std::string& name, int w, int h, bool flip) {
+  auto key = std::make_tuple(name, w, h, flip);
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  Sized e;
+  e.lastUsed = frame_;
+  const ArtLibrary::Picture* p = library().picture(name);
+  if (p && !p->levels.empty()) {
+    size_t level = 0;
+    while (level + 1 < p->levels.size() && p->levels[level + 1]->w >= w && p->levels[level + 1]->h >= h) ++level;
+    SDL_Surface* src = p->levels[level];
+    if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0 || SDL_BlitScaled(src, nullptr, dst, nullptr) == 0) {
+        if (flip)
+          for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+            std::reverse(row, row + w);
+          }
+        e.texture = SDL_CreateTextureFromSurface(renderer_, dst);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      }
+      SDL_FreeSurface(dst);
+    }
+  }
+  sized_.emplace(std::move(key), e);
+  return e.texture;
 }
 
 ArtLibrary& PictureCache::library() { return library_ ? *library_ : ArtLibrary::shared(); }
@@ -41,6 +86,20 @@ SDL_Texture* PictureCache::texture(const std::string& name, float pixels) {
 
 void PictureCache::draw(const PictureOp& op) {
   if (op.mod.a == 0 || !(op.rect.w > 0.5f) || !(op.rect.h > 0.5f)) return;
+  if (op.angle == 0 && op.rect.w <= 512 && op.rect.h <= 512) {
+    // Drawn from a copy of the right size, at whole pixels (off by at most a pixel).
+    int w = std::max(kStep, static_cast<int>(std::lround(op.rect.w / kStep)) * kStep);
+    int h = std::max(kStep, static_cast<int>(std::lround(op.rect.h / kStep)) * kStep);
+    if (SDL_Texture* t = sized(op.name, w, h, op.flip)) {
+      SDL_Rect dst{static_cast<int>(std::lround(op.rect.x + (op.rect.w - static_cast<float>(w)) / 2)),
+                   static_cast<int>(std::lround(op.rect.y + (op.rect.h - static_cast<float>(h)) / 2)), w, h};
+      SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);
+      SDL_SetTextureAlphaMod(t, op.mod.a);
+      SDL_SetTextureBlendMode(t, op.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+      return;
+    }
+  }
   SDL_Texture* t = texture(op.name, std::max(op.rect.w, op.rect.h));
   if (!t) return;
   SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);

@@ -4,7 +4,9 @@
 // the software renderer's nearest-pixel scaling stays smooth.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,27 @@ class PictureCache {
   // Width over height of the picture (1 when unknown).
   float aspect(const std::string& name);
   void draw(const PictureOp& op);
+  // Frees the sized copies not drawn for kMaxIdleFrames frames. Call once per drawn frame.
+  void endFrame();
+  static constexpr int kMaxIdleFrames = 120;
+  static constexpr int kStep = 2;  // sized copies are made in steps of this many pixels
 
  private:
   ArtLibrary& library();
   SDL_Texture* texture(const std::string& name, float pixels);
+  // A copy at exactly w x h pixels, mirrored when asked, which the software renderer copies
+  // without scaling or turning.
+  SDL_Texture* sized(const std::string& name, int w, int h, bool flip);
 
   SDL_Renderer* renderer_;
   ArtLibrary* library_;
   std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
+  struct Sized {
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int, bool>, Sized> sized_;
+  int64_t frame_ = 0;
 };
 
 }  // namespace app
