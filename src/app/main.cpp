@@ -10,6 +10,7 @@
 #include "analytics/messages/OrvexXJox.h"
 #include "app/AppSettings.h"
 #include "app/Runner.h"
+#include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
   }
   if (!settings.artSheet.empty()) return app::writeArtSheet(*content, settings.artSheet) ? 0 : 1;
   auto shared = std::make_shared<const GameContent>(std::move(*content));
+  // From here on SIGTERM and SIGINT take the normal stop path below. (Before, nothing is open that a
+  // signal could lose.)
+  app::installStopSignals();
 
   auto folder = engine::DataFolder::resolve(settings.dataDir);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::Engine engine;
+    app::quitOnStopRequest(engine);
     orvex_host::EngineOrvexHost host;
     orvex::SetHost(&host);
     orvex::OrvexXJox::Instance().Init();
@@ -75,12 +80,14 @@ int main(int argc, char** argv) {
     engine.scenes().loadNow(0);
     bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
     status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
-    if (!engine.quitting()) engine.quit();
+    // The window closed, the script quit, the run ended or a signal asked to stop: one stop path.
+    if (!app::quitIfStopRequested(engine)) engine.quit();
     if (!settings.screenshot.empty() && !app::writeScreenshot(engine, settings.screenshot) && status == 0) status = 1;
     if (!orvex::Shutdown()) engine::Log::warning("Analytics threads did not stop within 1 s");
     orvex::SetHost(nullptr);
   }
   store->save();
   engine::PlayerPrefs::bind(nullptr);
+  if (app::stopRequested()) engine::Log::info("Stopped on request; progress and waiting messages are stored");
   return status;
 }

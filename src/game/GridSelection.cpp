@@ -105,7 +105,15 @@ void GridSelection::drop() {
   Ally* held = Ally::current;
   if (!held) return;
   LevelControl* lc = LevelControl::instance;
-  if (Transform* c = current_grid) {
+  DeletePopup* bin = Deleting::holding && UIController::instace ? UIController::instace->deletePopup : nullptr;
+  if (bin) {
+    // Released over the delete zone, which may lie over a cell: the drop aims at the zone only. The
+    // unit goes back to where it stood and is offered for deletion, so that cancelling leaves it
+    // there and confirming removes a unit that is still on the grid (not one a merge has already
+    // handed back to its pool).
+    SetAllyToGrid(held, held->grid);
+    bin->Show(held);
+  } else if (Transform* c = current_grid) {
     bool occupied = false;
     auto allies = lc->allies;  // a merge changes the registry
     for (Ally* a : allies) {
@@ -124,8 +132,6 @@ void GridSelection::drop() {
   } else {
     SetAllyToGrid(held, held->grid);
   }
-  if (Deleting::holding && UIController::instace && UIController::instace->deletePopup)
-    UIController::instace->deletePopup->Show(held);
   held->PlayAnimFlyDown();
   Ally::current = nullptr;
 }

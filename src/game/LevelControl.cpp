@@ -63,12 +63,18 @@ Routine LevelControl::StartUp() {
   LoadLevel(PrefData::level_unlock());
 }
 
+void LevelControl::GoBonusLevel() {
+  go_level_bonus = true;
+  LoadLevel(PrefData::level_unlock());
+}
+
 void LevelControl::ClearLevel() {
   if (ObjectPool::instance) ObjectPool::instance->ReturnAllPool();
   enemies.clear();
   enemies_dead.clear();
   allies.clear();
   allies_dead.clear();
+  battle_started = false;
   setActive(start_ui, true);
   if (grid) grid->ReloadLevel();
   if (camera) {
@@ -118,9 +124,14 @@ void LevelControl::LoadLevel(int level) {
   if (levelobj) levelobj->Reload(std::clamp(level / 3, 0, 10));
   winstatus = ::winstatus::none;
 
+  // A layout stays active only while its bonus level is played.
+  for (GameObject* layout : level_bonus) setActive(layout, false);
   if (go_level_bonus) {
-    // The bonus level is built by its own controller; the flag is cleared there.
     go_level_bonus = false;
+    setActive(btn_summon, false);
+    play_bonus_level_count++;
+    if (txt_level) txt_level->text = "BILLIONAIRE LEVEL";
+    if (!level_bonus.empty()) setActive(level_bonus[static_cast<size_t>(Random::Range(0, static_cast<int>(level_bonus.size())))], true);
   } else {
     if (txt_level) txt_level->text = "关卡 " + std::to_string(cur_level);
     restoreTeam(PrefData::current_team());
@@ -141,12 +152,14 @@ void LevelControl::LoadLevel(int level) {
 }
 
 // The saved team is written only by this class, but a damaged or hand-edited save must not crash
-// the load: an unreadable text starts a new team, and an entry with a cell, kind or tier out of
-// range, or a cell already taken, is dropped with an error line; the rest is kept.
+// the load: an unreadable text starts a new team, and an entry that is malformed (a number written
+// as 1.0 or as text), has a cell, kind or tier out of range, or a cell already taken, is dropped
+// with an error line; the rest is kept and the mended team is stored.
 void LevelControl::restoreTeam(const std::string& saved) {
   std::optional<::current_team> parsed;
+  size_t malformed = 0;  // entries the reader already dropped
   if (!saved.empty()) {
-    parsed = ::current_team::fromJson(saved);
+    parsed = ::current_team::fromJson(saved, &malformed);
     if (!parsed) Log::error("Saved team cannot be read; starting a new team: " + saved);
   }
   if (!parsed) {
@@ -159,7 +172,7 @@ void LevelControl::restoreTeam(const std::string& saved) {
   currentTeam = ::current_team{};
   hasTeam = true;
   std::vector<bool> taken(grid ? grid->grids.size() : 0, false);
-  bool dropped = false;
+  bool dropped = malformed > 0;
   for (const team_position& p : parsed->positions) {
     bool cellOk = p.index_pos >= 0 && static_cast<size_t>(p.index_pos) < taken.size();
     bool typeOk = p.type == 0 || p.type == 1;
@@ -225,7 +238,9 @@ std::vector<Transform*> LevelControl::GetGridAvailable() const {
 }
 
 void LevelControl::RemoveAlly(Ally* a1) {
-  if (!a1) return;
+  // Only a unit on the grid can be deleted: one that has left it (merged, or already deleted) is in
+  // its pool, and giving it back a second time would hand the same object out twice.
+  if (!a1 || std::find(allies.begin(), allies.end(), a1) == allies.end()) return;
   int idx = grid ? grid->indexOf(a1->grid) : -1;
   auto& pos = currentTeam.positions;
   auto it = std::find_if(pos.begin(), pos.end(), [idx](const team_position& p) { return p.index_pos == idx; });

@@ -71,6 +71,11 @@ class LevelControl : public engine::Component {
   bool go_level_bonus = false;
   int32_t play_bonus_level_count = 0;
   float life_time = 0;
+  // StartBattle has run since the last level load (the pre-battle UI is hidden at other times too,
+  // during a new unit's close-up).
+  bool battle_started = false;
+  // A battle is being fought: started and not yet decided.
+  bool BattleRunning() const { return battle_started && winstatus == ::winstatus::none && !allies.empty(); }
 
   static constexpr int32_t bonus_price4 = 48;
   static constexpr int32_t bonus_price7 = 640;
@@ -84,6 +89,8 @@ class LevelControl : public engine::Component {
   void OnDestroy() override;
 
   void LoadLevel(int level);
+  // Loads the bonus level at once (a scene button's entry without the offer).
+  void GoBonusLevel();
   void ClearLevel();
   Ally* SpawnAlly(engine::Transform* cell, ::evolution evo, animal_type type, bool addToCached, bool startAtk, bool is_merge = false);
   std::vector<engine::Transform*> GetGridAvailable() const;

@@ -34,6 +34,7 @@ void LevelControl::StartBattle() {
     toast(LevelBonus::instance && !LevelBonus::instance->merged ? "Drag to merge all allies" : "Drop an ally");
     return;
   }
+  battle_started = true;
   for (Ally* a : std::vector<Ally*>(allies)) a->StartAttack();
   total_enemy_hp = 0;
   for (Enemy* e : std::vector<Enemy*>(enemies)) {
@@ -69,14 +70,14 @@ static Routine luckyBoxFirst(double otherwise) {
 
 Routine LevelControl::IEShowWin() {
   co_await luckyBoxFirst(2.5);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->ShowResult(true);
+  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(true);
   else WinPopup::isWin = true;
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->win, 1);
 }
 
 Routine LevelControl::IEShowLose() {
   co_await luckyBoxFirst(0);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->ShowResult(false);
+  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(false);
   else WinPopup::isWin = false;
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->lose, 1);
 }

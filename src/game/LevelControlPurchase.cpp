@@ -35,6 +35,12 @@ Transform* randomCell(const std::vector<Transform*>& cells) {
 
 bool isFree(const std::vector<Transform*>& free, Transform* cell) { return std::find(free.begin(), free.end(), cell) != free.end(); }
 
+// A purchase as a resource sink. A free unit (the guided first one, bought at the price not yet
+// computed) spends nothing, and the warehouse refuses amounts that are not positive.
+void logSpent(int level, const std::string& item, const char* currency, int64_t amount) {
+  if (amount > 0) orvex::OrvexXJox::Instance().LogResource(level, orvex::FlowType::Sink, item, item, currency, amount);
+}
+
 }  // namespace
 
 void LevelControl::BuyAnimal() { buyTierOne(animal_type::animal); }
@@ -60,7 +66,7 @@ void LevelControl::buyTierOne(animal_type kind) {
   PrefData::set_long_coin(PrefData::long_coin() - price);
   showCoins();
   const char* item = human ? "buy_human" : "buy_animal";
-  orvex::OrvexXJox::Instance().LogResource(cur_level, orvex::FlowType::Sink, item, item, "coin", price);
+  logSpent(cur_level, item, "coin", price);
   UpdatePrice();  // before the new unit is counted
   if (free.size() == 1) deactiveIfAllPositionFilled();
   const int L = PrefData::level_unlock();
@@ -102,7 +108,7 @@ void LevelControl::buyBig(animal_type kind) {
   PrefData::set_long_coin(PrefData::long_coin() - cost);
   SpawnAlly(randomCell(free), tier, kind, true, false);
   std::string item = std::string(human ? "buy_human_lv" : "buy_animal_lv") + (seven ? "7" : "4");
-  orvex::OrvexXJox::Instance().LogResource(cur_level, orvex::FlowType::Sink, item, item, "coin", cost);
+  logSpent(cur_level, item, "coin", cost);
   if (!human) Log::info("coin: " + std::to_string(PrefData::long_coin()));
   showCoins();
   UpdatePrice();  // the new unit is already counted
@@ -131,7 +137,7 @@ void LevelControl::buyWithGems(animal_type kind, int index) {
   PrefData::set_gem(PrefData::gem() - cost);
   if (UIController::instace && UIController::instace->panelGem) UIController::instace->panelGem->CountCoin(PrefData::gem());
   const char* item = human ? "buy_human" : "buy_animal";
-  orvex::OrvexXJox::Instance().LogResource(cur_level, orvex::FlowType::Sink, item, item, "gem", cost);
+  logSpent(cur_level, item, "gem", cost);
   UpdatePrice();
   Ally* ally = SpawnAlly(randomCell(free), static_cast<::evolution>(index), kind, true, false);
   if (tutorial) human ? tutorial->OnClickBuyHuman() : tutorial->OnClickBuyAnimal();
@@ -187,8 +193,11 @@ void LevelControl::BuyBowByAds() {
 }
 
 void LevelControl::AddAllyInBattle() {
+  // A reinforcement joins a running fight at once; before the start it would walk alone into the
+  // idle enemies, and after the end there is nothing to join.
+  if (!BattleRunning()) return;
   watchVideo(this, AdsAdapter::where::rw_buy_animal, [](LevelControl& lc) {
-    if (!lc.grid) return;
+    if (!lc.grid || !lc.BattleRunning()) return;
     // Cells of fallen units stay taken; the free cells are counted when the video completes.
     std::vector<Transform*> free;
     for (Transform* cell : lc.grid->grids) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/settings/PlayerPrefs.h"
 
@@ -9,11 +10,30 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// The whole text as a decimal 64-bit integer (optional leading '-', nothing else).
+// What is plainly a decimal 64-bit integer: optional spaces around it and one optional sign ('+' or
+// '-') before the digits; nothing else.
 bool parseInt64(const std::string& text, int64_t& out) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return !text.empty() && ec == std::errc() && ptr == end;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  while (first < last && space(*first)) ++first;
+  while (last > first && space(last[-1])) --last;
+  if (first < last && *first == '+') {
+    ++first;
+    if (first < last && *first == '-') return false;  // "+-5" is not a number
+  }
+  if (first == last) return false;
+  const auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+// One error line per unreadable value, not one per read: the wallet is read every few frames.
+void reportUnreadable(const char* key, const std::string& text, const char* meaning) {
+  static std::string last;
+  const std::string what = std::string(key) + '=' + text;
+  if (what == last) return;
+  last = what;
+  engine::Log::error(std::string("Stored \"") + key + "\" holds \"" + text + "\", not a number of " + meaning + "; reading the default");
 }
 
 }  // namespace
@@ -35,8 +55,13 @@ std::string PrefData::current_team() { return PlayerPrefs::GetString("current_te
 void PrefData::set_current_team(const std::string& value) { PlayerPrefs::SetString("current_team", value); }
 
 int64_t PrefData::long_coin() {
+  const std::string text = PlayerPrefs::GetString("long_coin", "");
   int64_t coins = 0;
-  if (!parseInt64(PlayerPrefs::GetString("long_coin", ""), coins) || coins < 0) return 0;
+  if (text.empty()) return 0;
+  if (!parseInt64(text, coins) || coins < 0) {
+    reportUnreadable("long_coin", text, "coins");
+    return 0;
+  }
   return coins;
 }
 void PrefData::set_long_coin(int64_t value) { PlayerPrefs::SetString("long_coin", std::to_string(value)); }

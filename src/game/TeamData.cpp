@@ -41,7 +41,8 @@ std::string current_team::toJson() const {
   return root.dump();
 }
 
-std::optional<current_team> current_team::fromJson(const std::string& text) {
+std::optional<current_team> current_team::fromJson(const std::string& text, size_t* dropped) {
+  if (dropped) *dropped = 0;
   if (text.empty()) return std::nullopt;
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return refuse("not JSON");
@@ -51,13 +52,20 @@ std::optional<current_team> current_team::fromJson(const std::string& text) {
 
   current_team team;
   team.positions.reserve(list->size());
+  size_t bad = 0;
   for (size_t i = 0; i < list->size(); ++i) {
     const json& entry = (*list)[i];
     team_position p;
     if (!entry.is_object() || !readInt(entry, "type", p.type) || !readInt(entry, "evolution", p.evolution) ||
-        !readInt(entry, "index_pos", p.index_pos))
-      return refuse("entry " + std::to_string(i) + " lacks integer type, evolution or index_pos");
+        !readInt(entry, "index_pos", p.index_pos)) {
+      // One damaged entry costs only that unit, not the whole team.
+      engine::Log::error("Saved team entry dropped (entry " + std::to_string(i) + " lacks integer type, evolution or index_pos): " +
+                         entry.dump());
+      ++bad;
+      continue;
+    }
     team.positions.push_back(p);
   }
+  if (dropped) *dropped = bad;
   return team;
 }

@@ -2,6 +2,7 @@
 // The saved team in memory and its stored JSON text,
 // {"positions":[{"type":0,"evolution":0,"index_pos":2}]}: one entry per unit in the order the
 // units were added, members in exactly this order, compact.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ struct current_team {
 
   std::string toJson() const;
   // nullopt for empty text (no team saved, silently) and for text that is not a team of this form
-  // (with an error line): not JSON, no "positions" array, or an entry without the three integer
-  // members. Members other than these are ignored.
-  static std::optional<current_team> fromJson(const std::string& text);
+  // (with an error line): not JSON, or no "positions" array. An entry without the three integer
+  // members is dropped on its own with an error line, and counted in `dropped`; the others are
+  // kept in order. Members other than these are ignored.
+  static std::optional<current_team> fromJson(const std::string& text, size_t* dropped = nullptr);
 
   bool operator==(const current_team&) const = default;
 };

@@ -1,16 +1,11 @@
 #pragma once
-// The gem counter of the HUD: counts its label to a new total over 1 s.
-#include <cstdint>
+// The gem counter of the HUD: the coin panel's twin for the 32-bit gem wallet.
+#include "meta/WalletPanel.h"
 
-#include "engine/scene/Component.h"
-
-namespace engine {
-class Text;
-}
-
-class PanelGem : public engine::Component {
+class PanelGem : public WalletPanel {
  public:
-  engine::Text* txt_gem = nullptr;
-  int32_t pre_gem = 0;
-  void CountCoin(int32_t total);
+  void Init() override;
+
+ protected:
+  int64_t storedTotal() const override;
 };

@@ -1,17 +1,17 @@
 #pragma once
-// The coin counter of the HUD: counts its label up or down to a new total over 1 s.
-#include <cstdint>
+// The coin counter of the HUD (a 64-bit wallet): counts its label up or down to a new total over 1 s
+// and flies coins into its icon. Whoever changes the wallet writes PrefData first.
+#include "meta/WalletPanel.h"
 
-#include "engine/scene/Component.h"
+enum class currency { coin = 0, star = 1 };
 
-namespace engine {
-class Text;
-}
-
-class PanelMoney : public engine::Component {
+class PanelMoney : public WalletPanel {
  public:
-  engine::Text* txt_coin = nullptr;
-  int64_t pre_coin = 0;  // the value the label shows
+  // Which wallet the label shows at start; a `star` panel keeps its scene text until a count.
+  ::currency currency = ::currency::coin;
 
-  void CountCoin(int64_t total);
+  void Init() override;
+
+ protected:
+  int64_t storedTotal() const override;
 };

@@ -1,29 +1,256 @@
 #include "meta/UIController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "ads/AdsAdapter.h"
+#include "analytics/messages/OrvexXJox.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/Utils.h"
+#include "game/LevelBonus.h"
+#include "game/LevelControl.h"
 #include "game/PrefData.h"
+#include "game/SoundControl.h"
+#include "meta/DailyReward.h"
+#include "meta/DictionaryPopup.h"
 #include "meta/LuckyBoxPopup.h"
+#include "meta/LuckyWheelPopup.h"
+#include "meta/NotiPopup.h"
+#include "meta/OfflineEarningPopup.h"
+#include "meta/Only1TimePopup.h"
 #include "meta/PanelGem.h"
 #include "meta/PanelMoney.h"
+#include "meta/SettingPopup.h"
+#include "meta/SummonPopup.h"
+#include "meta/VideoOffer.h"
+#include "meta/WinPopup.h"
+
+using namespace engine;
 
 UIController* UIController::instace = nullptr;
+bool UIController::show_rate_in_day = false;
+int32_t UIController::start_day_by_level = 0;
+bool UIController::show_daily_after_first_level = false;
+bool UIController::free_spin = false;
 
-void UIController::Awake() { instace = this; }
+void UIController::resetRun() {
+  show_rate_in_day = false;
+  start_day_by_level = 0;
+  show_daily_after_first_level = false;
+  free_spin = false;
+}
+
+static void setActive(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+static bool isOpen(const Popup* p) { return p && p->isOpen(); }
+
+static void toastFail(UIController& ui, const std::string& text) {
+  if (ui.NotiPopup) ui.NotiPopup->ShowNoti(text, false);
+}
+
+void UIController::Awake() {
+  // Tall screens fit the layout's width, wider ones its height.
+  if (auto* scaler = gameObject()->getComponentInParent<CanvasScaler>()) {
+    Engine& e = Engine::instance();
+    float ratio = static_cast<float>(e.screenHeight()) / static_cast<float>(std::max(1, e.screenWidth()));
+    scaler->matchWidthOrHeight = ratio >= 1.7f ? 0.0f : 1.0f;
+  }
+  if (instace && instace != this) {
+    destroy(gameObject());
+    return;
+  }
+  instace = this;
+  offlineCheck_ = startRoutine(OfflineEarningCheck());
+}
+
+void UIController::Start() {
+  if (SoundControl::instance) SoundControl::instance->ChangeSoundVolume();
+}
 
 void UIController::OnDestroy() {
   if (instace == this) instace = nullptr;
 }
 
+void UIController::OnApplicationFocus(bool hasFocus) {
+  if (instace != this) return;
+  // A check still waiting for the first prices already covers this return.
+  if (hasFocus && !offlineCheck_.running())
+    offlineCheck_ = startRoutine(OfflineEarningCheck());
+  else if (!hasFocus)
+    PrefData::set_login_time();
+}
+
+Routine UIController::OfflineEarningCheck() {
+  int64_t diff = WallClock::localMinutesSinceYearOne() - PrefData::get_login_time();
+  Log::info("minutes: " + std::to_string(diff));
+  waiting_for_show_offline_earning = diff > 4;
+  if (diff <= 4) co_return;
+  auto pricesKnown = [] { return LevelControl::instance && LevelControl::instance->price_animal > 0; };
+  co_await until(pricesKnown);
+  if (!offlineEarningPopup) {
+    // Nothing can close a popup that is not there: do not hold the other start-up popups back.
+    waiting_for_show_offline_earning = false;
+    co_return;
+  }
+  offlineEarningPopup->Show(diff);
+  PrefData::set_login_time();
+}
+
+std::tm UIController::GetNetTime() const { return WallClock::localNow(); }
+
 void UIController::ReloadLevel() {
-  for (engine::Transform* s : key_slots) s->gameObject()->setActive(true);
+  PrefData::set_login_time();
+  const int32_t L = PrefData::level_unlock();
+  if (start_day_by_level == 0) start_day_by_level = L;
+  if (Application::internetReachable()) startRoutine(DayRolloverCheck(GetNetTime()));
+  setActive(btn_add_coin, L > 2);
+  startRoutine(UpdateAddCoinLater());
+  for (Transform* s : key_slots) s->gameObject()->setActive(true);
   AddKeyUI();
+  setActive(btn_lucky_wheel, L > 1);
+  const int32_t a = PrefData::animal_level(), h = PrefData::human_level();
+  setActive(btn_card, a >= 2 || h > 1);
+  setActive(btn_delete, false);
+  setActive(btn_summon, a != 1 || h != 1);
+  startRoutine(LuckyWheelRoutine());
+  startRoutine(OneTimeOfferRoutine());
+  WheelCountdown();
   if (panelMoney) panelMoney->CountCoin(PrefData::long_coin());
   if (panelGem) panelGem->CountCoin(PrefData::gem());
 }
 
-engine::Transform* UIController::GetKey() {
+Routine UIController::UpdateAddCoinLater() {
+  co_await wait(1.0);
+  UpdateAddCoinText();
+}
+
+// Only the day of the month is compared: the same day of another month counts as the same day.
+Routine UIController::DayRolloverCheck(std::tm today) {
+  co_await wait(1.0);
+  const int d = today.tm_mday;
+  const int L0 = PrefData::login_day();
+  bool pending = d == L0 && PrefData::day_claimed() < PrefData::day_count_from_install();
+  if (PrefData::level_unlock() > start_day_by_level) pending = pending || !show_daily_after_first_level;
+  if (!pending && d == L0) co_return;
+  if (L0 != d) free_spin = true;
+  PrefData::set_login_day(d);
+  if (pending) {
+    if (PrefData::level_unlock() == 2) PrefData::set_day_count_from_install(1);
+  } else {
+    PrefData::set_day_count_from_install(PrefData::day_count_from_install() + 1);
+  }
+  if (PrefData::day_count_from_install() >= 1 && Time::realtimeSinceStartup() > 600) {
+    show_daily_after_first_level = true;
+    startRoutine(DailyRewardRoutine());
+  }
+}
+
+bool UIController::gateOpen(const Popup* otherA, const Popup* otherB) const {
+  return !isOpen(otherA) && !isOpen(otherB) && !waiting_for_show_offline_earning;
+}
+
+Routine UIController::DailyRewardRoutine() {
+  auto gate = [this] { return gateOpen(only1TimePopup, luckyWheelPopup); };
+  co_await until(gate);
+  co_await next_frame();
+  co_await until(gate);
+  if (dailyRewardPopup) dailyRewardPopup->Show(static_cast<int>(PrefData::day_count_from_install()));
+}
+
+Routine UIController::OneTimeOfferRoutine() {
+  co_await wait(1.0);
+  if (LevelBonus::instance) co_return;
+  auto gate = [this] { return gateOpen(dailyRewardPopup, luckyWheelPopup); };
+  co_await until(gate);
+  const int32_t L = PrefData::level_unlock();
+  if (L % 5 == 0 && L >= 3 && only1TimePopup) only1TimePopup->Show();
+}
+
+Routine UIController::LuckyWheelRoutine() {
+  if (PrefData::level_unlock() <= 5 || WinPopup::isWin) co_return;
+  co_await wait(1.5);
+  auto gate = [this] { return gateOpen(dailyRewardPopup, only1TimePopup); };
+  co_await until(gate);
+  if (!luckyWheelPopup) co_return;
+  if (free_spin) {
+    free_spin = false;
+    luckyWheelPopup->Show(true);
+  } else {
+    luckyWheelPopup->Show(false);
+  }
+}
+
+double UIController::wheelRemaining() const {
+  return LuckyWheelPopup::spin_at + wheel_cd_duration - Time::realtimeSinceStartup();
+}
+
+void UIController::WheelCountdown() {
+  stopRoutine(ieWheelCountdown);
+  ieWheelCountdown = startRoutine(WheelCountdownRoutine());
+}
+
+Routine UIController::WheelCountdownRoutine() {
+  for (;;) {
+    double remaining = wheelRemaining();
+    if (remaining <= 0) {
+      if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = "免费旋转";
+      co_return;
+    }
+    // Minutes and seconds of the time span, two digits each (whole seconds, truncated).
+    int64_t whole = static_cast<int64_t>(std::floor(remaining));
+    char mmss[16];
+    std::snprintf(mmss, sizeof mmss, "%02d:%02d", static_cast<int>((whole / 60) % 60), static_cast<int>(whole % 60));
+    if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = std::string("免费旋转\n") + mmss;
+    co_await wait(1.0);
+  }
+}
+
+void UIController::BtnLuckyWheel() {
+  if (PrefData::level_unlock() <= 5) {
+    toastFail(*this, "先解锁关卡7");
+    return;
+  }
+  if (luckyWheelPopup) luckyWheelPopup->Show(wheelRemaining() <= 0);
+}
+
+void UIController::UpdateAddCoinText() {
+  LevelControl* lc = LevelControl::instance;
+  if (!lc) return;
+  const int64_t m = std::max(lc->price_animal, lc->price_human);
+  const int32_t L = PrefData::level_unlock();
+  int64_t base = L >= 24 ? m * LevelControl::bonus_price7 : L >= 19 ? m * LevelControl::bonus_price4 : m;
+  coin_add_video = 2 * base;
+  if (txt_add_coin) txt_add_coin->text = "+" + Utils::GetNumberAroundString(coin_add_video);
+}
+
+void UIController::ShowAddCoin() {
+  watchVideo<UIController>(
+      this, AdsAdapter::where::rw_add_coin_in_home,
+      [](UIController& ui) {
+        const int64_t amount = ui.coin_add_video;
+        PrefData::set_long_coin(PrefData::long_coin() + amount);
+        if (ui.panelMoney) {
+          ui.panelMoney->CountCoin(PrefData::long_coin());
+          if (ui.txt_add_coin) ui.panelMoney->AnimatedFrom(ui.txt_add_coin->gameObject());
+        }
+        if (LevelControl::instance) LevelControl::instance->UpdateButtonBuy();
+        orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "add_coin_home",
+                                                 "add_coin_home", "coin", amount);
+      },
+      [](UIController& ui) { toastFail(ui, "观看失败, 重试!"); });
+}
+
+Transform* UIController::GetKey() {
   int count = LuckyBoxPopup::key_count();
   if (count > 3) {
     count = 3;
@@ -41,17 +268,32 @@ void UIController::AddKeyData() {
 void UIController::AddKeyUI() {
   int count = LuckyBoxPopup::key_count();
   for (size_t i = 0; i < key_slots.size(); ++i) {
-    engine::Transform* s = key_slots[i];
+    Transform* s = key_slots[i];
     if (s->childCount() > 0) s->getChild(0)->gameObject()->setActive(static_cast<int>(i) < count);
     if (s->childCount() > 1) s->getChild(1)->gameObject()->setActive(static_cast<int>(i) >= count);
   }
 }
 
-void UIController::ShowNewSummonTag() {
-  if (btn_summon_tag) btn_summon_tag->setActive(true);
-}
-
 void UIController::ShowLuckyBox() {
   if (luckyBoxPopup) luckyBoxPopup->Show();
-  for (engine::Transform* s : key_slots) s->gameObject()->setActive(false);
+  for (Transform* s : key_slots) s->gameObject()->setActive(false);
+}
+
+void UIController::ShowSetting() {
+  if (settingPopup) settingPopup->Show();
+}
+
+void UIController::ShowDictionary() {
+  if (dictionaryPopup) dictionaryPopup->Show();
+}
+
+void UIController::ShowSummon() {
+  setActive(new_summon, false);
+  if (summonPopup) summonPopup->Show();
+}
+
+void UIController::ShowNewSummonTag() { setActive(new_summon, true); }
+
+void UIController::HideSummon() {
+  if (summonPopup) summonPopup->Hide();
 }

@@ -7,8 +7,8 @@ namespace scenes {
 
 void BattleOnlyUi::Update() {
   LevelControl* lc = LevelControl::instance;
-  if (!target || !lc || !lc->start_ui) return;
-  bool battle = !lc->start_ui->activeSelf() && lc->winstatus == ::winstatus::none && !lc->allies.empty();
+  if (!target || !lc) return;
+  bool battle = lc->BattleRunning();
   if (target->activeSelf() != battle) target->setActive(battle);
 }
 

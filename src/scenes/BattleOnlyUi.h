@@ -1,6 +1,6 @@
 #pragma once
-// Shows a UI object only while a battle runs (the pre-battle UI is hidden and nothing is decided
-// yet): the reinforcement button of the battle screen.
+// Shows a UI object only while a battle runs (started and not yet decided; a merge close-up also
+// hides the pre-battle UI, but no battle runs then): the reinforcement button of the battle screen.
 #include "engine/scene/Component.h"
 
 namespace scenes {

@@ -25,7 +25,9 @@
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
 #include "scenes/BattleOnlyUi.h"
+#include "scenes/BonusLevelScene.h"
 #include "scenes/CameraFit.h"
+#include "scenes/ResultPopupScene.h"
 #include "scenes/GameLayers.h"
 #include "scenes/MetaPopupsScene.h"
 #include "scenes/SceneWidgets.h"
@@ -39,6 +41,7 @@
 #include "meta/NewLevelPopup.h"
 #include "meta/NotiPopup.h"
 #include "meta/PanelGem.h"
+#include "meta/BonusLevelPopup.h"
 #include "meta/WinPopup.h"
 
 using namespace engine;
@@ -65,8 +68,8 @@ void buildSound() {
 }
 
 
-void buildPopups(Transform* ui, UIController* uic) {
-  // The toast.
+// The toast, built last so that it shows over every popup.
+void buildToast(Transform* ui, UIController* uic) {
   GameObject* noti = createUiObject("NotiPopup", ui, {0, 200}, {900, 120});
   auto* np = noti->addComponent<NotiPopup>();
   GameObject* notiMain = createUiObject("main", &noti->transform(), {0, 0}, {900, 120});
@@ -76,6 +79,9 @@ void buildPopups(Transform* ui, UIController* uic) {
   noti->setActive(false);
   uic->NotiPopup = np;
 
+}
+
+void buildPopups(Transform* ui, UIController* uic) {
   // The delete zone, off the "UI" layer so the grid keeps following the pointer over it.
   GameObject* del = createUiObject("btn_delete", ui, {380, -300}, {200, 200});
   del->setLayer(Layers::kDefault);
@@ -106,23 +112,7 @@ void buildPopups(Transform* ui, UIController* uic) {
   delRoot->setActive(false);
   uic->deletePopup = dp;
 
-  GameObject* winRoot = popupRoot("WinPopup", ui, Color{0.98f, 0.92f, 0.7f});
-  auto* wp = winRoot->addComponent<WinPopup>();
-  Transform* winMain = winRoot->transform().find("main");
-  wp->main = winMain;
-  wp->win_obj = label("win_obj", winMain, {0, 420}, {800, 140}, "胜利!", 96)->gameObject();
-  wp->lose_obj = label("lose_obj", winMain, {0, 420}, {800, 140}, "失败", 96)->gameObject();
-  wp->txt_coin_levels.push_back(label("txt_coin_level", winMain, {0, 200}, {700, 100}, "+0", 64));
-  wp->txt_gem = label("txt_gem", winMain, {0, 60}, {700, 100}, "0", 56);
-  wp->btn_next = button("btn_next", winMain, {0, -380}, {420, 150}, Color{0.3f, 0.75f, 0.35f});
-  createUiObject("icon", &wp->btn_next->transform(), {-160, 0}, {70, 70})->addComponent<Image>()->sprite = "video";
-  wp->txt_next = label("txt_next", &wp->btn_next->transform(), {}, {400, 120}, "继续", 52);
-  onClick(wp->btn_next, [wp] { wp->Next(); });
-  wp->btn_next_lose_lv3 = button("btn_next_lose_lv3", winMain, {0, -380}, {420, 150}, Color{0.9f, 0.55f, 0.2f});
-  label("text", &wp->btn_next_lose_lv3->transform(), {}, {400, 120}, "重试", 52);
-  onClick(wp->btn_next_lose_lv3, [wp] { wp->Next(); });
-  winRoot->setActive(false);
-  uic->winPopup = wp;
+  uic->winPopup = buildResultPopup(ui);
 
   GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
   auto* box = boxRoot->addComponent<LuckyBoxPopup>();
@@ -144,6 +134,40 @@ void buildPopups(Transform* ui, UIController* uic) {
   onClick(ok, [nlp] { nlp->Hide(); });
   newRoot->setActive(false);
   uic->newLevelPopup = nlp;
+}
+
+// The HUD's own buttons: settings, add coins by video, lucky wheel, collection and summon.
+// A round HUD button: its picture above its label.
+void roundIcon(GameObject* b, const char* sprite, const char* text) {
+  b->getComponent<Image>()->sprite = "round";
+  Vec2 size = b->getComponent<RectTransform>()->sizeDelta;
+  auto* icon = createUiObject("icon", &b->transform(), {0, size.y * 0.08f}, {size.x * 0.68f, size.y * 0.68f})->addComponent<Image>();
+  icon->sprite = sprite;
+  icon->raycastTarget = false;
+  if (text) label("text", &b->transform(), {0, -size.y * 0.39f}, {size.x * 1.3f, size.y * 0.35f}, text, static_cast<int>(size.y * 0.22f));
+}
+
+void buildHudButtons(Transform* hud, UIController* uic, GameObject* summon) {
+  GameObject* setting = button("btn_setting", hud, {-470, 760}, {110, 110}, Color{0.5f, 0.5f, 0.55f});
+  roundIcon(setting, "settings", nullptr);
+  onClick(setting, [uic] { uic->ShowSetting(); });
+  uic->btn_add_coin = button("btn_add_coin", hud, {-400, 600}, {240, 110}, Color{0.95f, 0.6f, 0.15f});
+  GameObject* video = createUiObject("icon", &uic->btn_add_coin->transform(), {-85, 0}, {56, 56});
+  video->addComponent<Image>()->sprite = "video";
+  video->getComponent<Image>()->raycastTarget = false;
+  uic->txt_add_coin = label("txt_add_coin", &uic->btn_add_coin->transform(), {30, 0}, {170, 80}, "+0", 36);
+  onClick(uic->btn_add_coin, [uic] { uic->ShowAddCoin(); });
+  uic->btn_lucky_wheel = button("btn_lucky_wheel", hud, {-420, 420}, {180, 180}, Color{0.9f, 0.35f, 0.5f});
+  roundIcon(uic->btn_lucky_wheel, "wheel", nullptr);
+  uic->txt_lucky_wheel_cd = label("txt_lucky_wheel_cd", &uic->btn_lucky_wheel->transform(), {0, -70}, {240, 56}, "免费旋转", 30);
+  onClick(uic->btn_lucky_wheel, [uic] { uic->BtnLuckyWheel(); });
+  uic->btn_card = button("btn_card", hud, {420, 420}, {160, 160}, Color{0.35f, 0.6f, 0.9f});
+  roundIcon(uic->btn_card, "collection", "图鉴");
+  onClick(uic->btn_card, [uic] { uic->ShowDictionary(); });
+  uic->btn_summon = summon;
+  uic->new_summon = badge("new_summon", &summon->transform(), {55, 60}, "new", Color{1, 0.25f, 0.2f});
+  uic->new_summon->setActive(false);
+  onClick(summon, [uic] { uic->ShowSummon(); });
 }
 
 Tutorial* buildTutorial(Transform* ui) {
@@ -268,17 +292,24 @@ void buildGameScene(const GameContent& content) {
   GameObject* hud = createUiObject("HUD", ui);
   hud->getComponent<RectTransform>()->stretch();
   auto* uic = hud->addComponent<UIController>();
-  GameObject* coinPanel = createUiObject("PanelMoney", &hud->transform(), {-300, 880}, {320, 90});
-  coinPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
-  createUiObject("icon", &coinPanel->transform(), {-130, 0}, {100, 100})->addComponent<Image>()->sprite = "coin";
-  auto* money = coinPanel->addComponent<PanelMoney>();
-  GameObject* gemPanel = createUiObject("PanelGem", &hud->transform(), {0, 880}, {260, 90});
-  gemPanel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
-  createUiObject("icon", &gemPanel->transform(), {-100, 0}, {90, 90})->addComponent<Image>()->sprite = "gem";
-  uic->panelGem = gemPanel->addComponent<PanelGem>();
-  uic->panelGem->txt_gem = label("txt_gem", &gemPanel->transform(), {20, 0}, {200, 80}, "0");
-  money->txt_coin = label("txt_coin", &coinPanel->transform(), {20, 0}, {260, 80}, "0");
+  auto wallet = [&](const char* name, Vec2 pos, const char* sprite, WalletPanel* (*make)(GameObject*)) {
+    GameObject* panel = createUiObject(name, &hud->transform(), pos, {300, 90});
+    panel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
+    WalletPanel* w = make(panel);
+    GameObject* icon = createUiObject("icon", &panel->transform(), {-125, 0}, {96, 96});
+    auto* img = icon->addComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    w->Coin = icon;
+    return w;
+  };
+  auto* money = static_cast<PanelMoney*>(wallet("PanelMoney", {-330, 880}, "coin",
+                                                [](GameObject* o) -> WalletPanel* { return o->addComponent<PanelMoney>(); }));
+  money->txtCoin = label("txt_coin", &money->transform(), {30, 0}, {220, 80}, "0");
   uic->panelMoney = money;
+  uic->panelGem = static_cast<PanelGem*>(wallet("PanelGem", {0, 880}, "gem",
+                                                [](GameObject* o) -> WalletPanel* { return o->addComponent<PanelGem>(); }));
+  uic->panelGem->txtCoin = label("txt_gem", &uic->panelGem->transform(), {30, 0}, {220, 80}, "0");
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = createUiObject("key_slot" + std::to_string(i), &hud->transform(), {250.0f + 90.0f * i, 880}, {80, 80});
     GameObject* full = createUiObject("key", &slot->transform(), {}, {70, 70});
@@ -305,9 +336,8 @@ void buildGameScene(const GameContent& content) {
   label("label", &progress->transform(), {0, -42}, {600, 44}, "新地图", 30);
   lc->new_map_progress = progress;
   lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
-  lc->btn_summon->getComponent<Image>()->sprite = "round";
-  createUiObject("icon", &lc->btn_summon->transform(), {0, 12}, {110, 110})->addComponent<Image>()->sprite = "summon";
-  label("text", &lc->btn_summon->transform(), {0, -62}, {200, 56}, "召唤", 36);
+  roundIcon(lc->btn_summon, "summon", "召唤");
+  buildHudButtons(&hud->transform(), uic, lc->btn_summon);
 
   // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
   lc->tutorial = buildTutorial(ui);
@@ -405,6 +435,9 @@ void buildGameScene(const GameContent& content) {
 
   buildPopups(ui, uic);
   buildMetaPopups(ui, uic);
+  uic->bonusLevelPopup = buildBonusLevelPopup(ui);
+  buildToast(ui, uic);
+  lc->level_bonus = buildBonusLayouts(content);
   lc->levelobj = level;
   lc->grid = grid;
   lc->level_data = &content.levels;

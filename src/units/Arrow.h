@@ -26,6 +26,8 @@ class Arrow : public engine::Component {
 
   void SetMove(bool allyteam, engine::Vec3 startpos, Target* target, int32_t damage, float speed);
   void Return();
+  // Launched and not yet arrived: shown and no hit taken yet.
+  bool inFlight() const { return gameObject()->activeSelf() && !trigger_target; }
 
   void Awake() override;
   void OnEnable() override;

@@ -71,7 +71,9 @@ void Enemy::TakeDamage(int32_t dmg, bool) {
   if (lc) lc->coin += amount;
   PrefData::set_long_coin(PrefData::long_coin() + amount);
   if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
-  orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "enemy_die", "enemy_die", "coin", amount);
+  // A blow that pays nothing (no damage) is no resource flow; the warehouse refuses such amounts.
+  if (amount > 0)
+    orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "enemy_die", "enemy_die", "coin", amount);
   startRoutine(ieShowText(amount));
   if (hp_fill) tween::fillAmount(*hp_fill, std::clamp(static_cast<float>(curhp) / static_cast<float>(hp), 0.0f, 1.0f), 0.2);
   if (curhp <= 0) Dead();

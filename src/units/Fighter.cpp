@@ -162,14 +162,19 @@ Routine Fighter<O, P>::meleeLoop(Ref<O> victim) {
 // One cycle: a countdown of attack_dur - 0.14 s facing the target (a dead target is replaced at once
 // and the countdown restarts), a third of a random attack clip, then the next projectile of the
 // rotation leaves the hand. Ends when nobody is left to target.
+// A projectile still on its way is never called back to the hand: the countdown goes on until the
+// next one of the rotation has arrived. Flights are slow (about 3.3 units a second at 60 frames a
+// second) and the field is up to 19 units deep, so taking back the oldest projectile in flight meant
+// that between units far enough apart no throw ever arrived and the battle never ended.
 template <class O, class P>
 Routine Fighter<O, P>::throwLoop() {
   const double delay = 0.14;
   Ref<O> target = nearestOpponent();
+  auto nextInFlight = [this] { return !throw_objects_queue.empty() && throw_objects_queue.front()->inFlight(); };
   for (;;) {
     double d = attack_dur - delay;
     bool restart = false;
-    while (d > 0) {
+    while (d > 0 || nextInFlight()) {
       if (!target) co_return;
       if (target->dead) {
         target = nearestOpponent();

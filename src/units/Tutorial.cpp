@@ -47,9 +47,13 @@ void Tutorial::LoadLevel(int level_index) {
   if (level_index == 0) {
     Log::info("Comment đã bỏ đi step 1 của tutorial");
     if (PrefData::level_unlock() != 0) return;
-    hideBuyButtons();
     PrefData::set_long_coin(30);
     if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+    // The guided purchase is offered until it has been made. Offering it again after a restart or a
+    // lost try would ask for a price that grows with every unit bought (22, then 82) against the
+    // 30 coins granted here, and the overlay would then hide the start button for good.
+    if (PrefData::human_spawn_count() > 0) return;
+    hideBuyButtons();
     tween::delayedCall(0.3, [self] {
       if (Tutorial* t = self.get()) {
         setActive(t->fade_button, true);

@@ -52,7 +52,7 @@ TEST_F(ScriptTest, TapsGoThroughThePointerLikeAFinger) {
 
 TEST_F(ScriptTest, DragsMoveAndMergeThroughTheGrid) {
   PrefData::set_current_team(team({{0, 0, 0}, {0, 0, 5}, {1, 2, 9}}));
-  PrefData::set_level_unlock(5);
+  PrefData::set_level_unlock(6);  // not a multiple of 5: no one-time offer covers the grid
   PrefData::set_animal_level(2);  // no new best tier: no close-up hides the grid
   startGame();
   auto lines = run("drag 5 0\nwait 0.5\ndrag 9 4\nwait 0.5\ndump\n");

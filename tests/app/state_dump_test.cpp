@@ -9,10 +9,12 @@ TEST_F(ScriptTest, StateOfANewPlayersFirstLevel) {
   std::vector<std::string> keys;
   for (auto it = s.begin(); it != s.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
-  std::vector<std::string> expected = {"allies", "coins", "cur_level", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
+  std::vector<std::string> expected = {"allies", "bar", "bonus_level", "coins", "cur_level", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
                                        "popups", "price_animal", "price_human", "scene", "team", "time", "toast", "txt_level",
                                        "visible", "winstatus"};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(s["bar"], nullptr) << "no result popup";
+  EXPECT_EQ(s["bonus_level"], nullptr);
   EXPECT_EQ(s["scene"], "Home");
   EXPECT_EQ(s["frame"], engine_->frameCount());
   EXPECT_EQ(s["level_unlock"], 0);

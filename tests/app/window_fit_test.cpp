@@ -17,7 +17,7 @@ class WindowFitTest : public GameTest {};
 TEST_F(WindowFitTest, HudAndGridStayOnScreenAtEveryWindowShape) {
   startGame();
   advance(0.5);
-  const char* hud[] = {"PanelMoney", "PanelGem", "txt_level", "btn_start", "key_slot2", "btn_summon"};
+  const char* hud[] = {"PanelMoney", "PanelGem", "txt_level", "btn_start", "key_slot2", "btn_setting"};
   for (auto [w, h] : {std::pair{540, 960}, {1920, 1080}, {2560, 1080}, {400, 1000}, {1000, 1000}, {180, 320}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     engine_->setScreenSize(w, h);

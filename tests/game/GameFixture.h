@@ -18,6 +18,8 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/LevelControl.h"
+#include "meta/LuckyWheelPopup.h"
+#include "meta/UIController.h"
 #include "meta/WinPopup.h"
 #include "scenes/GameScene.h"
 #include "units/Ally.h"
@@ -49,7 +51,9 @@ class GameTest : public ::testing::Test {
     engine::PlayerPrefs::bind(store_.get());
     engine::Random::seed(12345);
     engine::WallClock::setLocalNow("2026-12-22T08:00:00");
-    WinPopup::isWin = true;
+    WinPopup::resetRun();
+    UIController::resetRun();
+    LuckyWheelPopup::spin_at = 0;
     orvex::OrvexXJox::Instance().clearRecorded();
     std::string error;
     auto loaded = GameContent::load(GameContent::defaultDir(), error);

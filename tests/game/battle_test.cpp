@@ -191,3 +191,30 @@ TEST_F(GameTest, RangedAgainstRangedIsDecided) {
     EXPECT_TRUE(fightUntilDecided(60));
   }
 }
+
+TEST_F(GameTest, FarApartThrowersStillEndTheirBattle) {
+  // One ranged unit on each side, at the far ends of the field: a throw flies longer than a throwing
+  // cycle of three projectiles, so every throw has to arrive before its projectile is thrown again.
+  struct Case { int cell; Vec3 enemyAt; };
+  const Case cases[] = {{14, {-2.5f, 0, 10}}, {10, {5, 0, 10}}, {14, {-5, 0, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    PrefData::set_level_unlock(static_cast<int>(content_->levels.levels.size()) - 1);  // a tier-4 thrower among the enemies
+    PrefData::set_current_team(team({{1, 4, c.cell}}));
+    startGame();
+    Enemy* thrower = nullptr;
+    for (Enemy* e : lc().enemies)
+      if (!thrower && e->animalType == animal_type::human && e->evolution == evolution::e4) thrower = e;
+    ASSERT_NE(thrower, nullptr);
+    for (Enemy* e : std::vector<Enemy*>(lc().enemies))
+      if (e != thrower) {
+        e->curhp = 1;
+        e->Dead();
+      }
+    thrower->transform().setPosition(c.enemyAt);
+    ASSERT_GT(Vec3::distance(thrower->transform().position(), lc().allies[0]->transform().position()), 17.0f);
+    startFight();
+    EXPECT_TRUE(fightUntilDecided(60));
+    EXPECT_EQ(lc().winstatus, winstatus::win) << "the tier-5 thrower outlasts the tier-4 one";
+  }
+}

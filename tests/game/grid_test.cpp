@@ -4,6 +4,8 @@
 #include "meta/UIController.h"
 #include "engine/ui/Graphic.h"
 #include "units/DeletePopup.h"
+#include "units/Deleting.h"
+#include "game/TeamData.h"
 
 using namespace engine;
 
@@ -115,4 +117,85 @@ TEST_F(GridTest, DropOverTheDeleteZoneOffersTheUnitAndConfirmRemovesIt) {
   EXPECT_TRUE(std::find(lc().allies.begin(), lc().allies.end(), held) == lc().allies.end());
   EXPECT_EQ(PrefData::current_team(), team({{0, 2, 0}, {0, 4, 2}}));
   EXPECT_FALSE(popup->isOpen());
+}
+
+// Every unit stands in one place: one registered object per saved entry, on that entry's cell, and no
+// object twice.
+static void expectOneUnitPerSavedCell(LevelControl& lc) {
+  auto saved = current_team::fromJson(PrefData::current_team());
+  ASSERT_TRUE(saved);
+  std::vector<int> savedCells, standing;
+  for (const team_position& p : saved->positions) savedCells.push_back(p.index_pos);
+  for (Ally* a : lc.allies) {
+    EXPECT_EQ(std::count(lc.allies.begin(), lc.allies.end(), a), 1) << "one object registered twice";
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    standing.push_back(lc.grid->indexOf(a->grid));
+  }
+  std::sort(savedCells.begin(), savedCells.end());
+  std::sort(standing.begin(), standing.end());
+  EXPECT_EQ(standing, savedCells) << PrefData::current_team();
+  EXPECT_EQ(std::adjacent_find(standing.begin(), standing.end()), standing.end()) << "two units on one cell";
+}
+
+TEST_F(GridTest, ADropOverTheDeleteZoneOnlyOffersTheUnitAndCancelLeavesItWhereItStood) {
+  // The delete zone lies over cell 14 of the grid: a drop there aims at the zone, so it neither
+  // merges with nor moves onto the cell below.
+  struct Case {
+    const char* what;
+    std::string team;
+  };
+  const Case cases[] = {
+      {"onto an equal unit", team({{0, 2, 0}, {0, 2, 14}, {1, 3, 4}, {0, 0, 9}})},
+      {"onto an empty cell", team({{0, 2, 0}, {1, 3, 4}, {0, 0, 9}})},
+  };
+  for (const Case& c : cases) {
+    for (bool confirm : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (confirm ? ", confirmed" : ", cancelled"));
+      startWith(c.team);
+      PrefData::set_long_coin(1'000'000);
+      Ally* held = allyOn(0);
+      const size_t units = lc().allies.size();
+      press(unitPoint(0));
+      moveTo(cellPoint(6));
+      Rect r = UIController::instace->btn_delete->getComponent<RectTransform>()->screenRect();
+      Vec2 over{r.x + r.w - 4, cellPoint(14).y};  // the zone's edge, above cell 14
+      moveTo(over);
+      frames(1);
+      ASSERT_TRUE(Deleting::holding);
+      ASSERT_EQ(GridSelection::current_grid, lc().grid->grids[14]) << "the zone covers part of cell 14";
+      release(over);
+      frames(1);
+      DeletePopup* popup = UIController::instace->deletePopup;
+      ASSERT_TRUE(popup->isOpen());
+      EXPECT_EQ(popup->ally, held);
+      EXPECT_EQ(lc().allies.size(), units) << "no merge";
+      EXPECT_EQ(PrefData::current_team(), c.team) << "no move";
+      EXPECT_EQ(held->grid, lc().grid->grids[0]);
+      EXPECT_TRUE(approx(held->transform().position(), lc().grid->grids[0]->position()));
+      if (confirm) {
+        popup->Confirm();
+        EXPECT_EQ(lc().allies.size(), units - 1);
+      } else {
+        popup->Hide();
+        EXPECT_EQ(allyOn(0), held);
+      }
+      advance(0.5);
+      for (int i = 0; i < 4; ++i) lc().BuyAnimal();
+      expectOneUnitPerSavedCell(lc());
+    }
+  }
+}
+
+TEST_F(GridTest, AUnitNoLongerOnTheGridIsNotRemovedAgain) {
+  startWith(team({{0, 2, 0}, {0, 2, 1}, {1, 3, 4}}));
+  PrefData::set_animal_level(10);  // no close-up
+  Ally* gone = allyOn(0);
+  drag(0, 1);  // merged: the dragged unit's object is back in its pool
+  ASSERT_EQ(lc().allies.size(), 2u);
+  lc().RemoveAlly(gone);
+  EXPECT_EQ(lc().allies.size(), 2u);
+  EXPECT_EQ(PrefData::current_team(), team({{1, 3, 4}, {0, 3, 1}}));
+  for (int i = 0; i < 3; ++i)  // more units than the pool the removed one went back to holds
+    lc().SpawnAlly(lc().GetGridAvailable().front(), evolution::e3, animal_type::animal, true, false);
+  expectOneUnitPerSavedCell(lc());
 }

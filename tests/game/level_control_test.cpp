@@ -54,6 +54,7 @@ TEST_F(GameTest, UnusableSavedEntriesAreDroppedAndTheRestKept) {
       {R"({"positions":[{"type":0,"evolution":0,"index_pos":15},{"type":1,"evolution":1,"index_pos":3}]})", 1},  // cell out of range
       {R"({"positions":[{"type":2,"evolution":0,"index_pos":1},{"type":0,"evolution":15,"index_pos":2}]})", 0},  // bad kind, bad tier
       {R"({"positions":[{"type":0,"evolution":0,"index_pos":5},{"type":1,"evolution":0,"index_pos":5}]})", 1},  // cell taken
+      {R"({"positions":[{"type":0,"evolution":1.0,"index_pos":5},{"type":1,"evolution":0,"index_pos":6},{"type":0,"evolution":"2","index_pos":7}]})", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);

@@ -90,7 +90,17 @@ TEST_F(PrefDataTest, WalletReadsOnlyNonNegativeDecimalText) {
       {"-5", 0},
       {"abc", 0},
       {"12abc", 0},
-      {" 12", 0},
+      {" 12", 12},
+      {"12 ", 12},
+      {"\t 12\n", 12},
+      {"+12", 12},
+      {" +12 ", 12},
+      {"1 2", 0},
+      {"++12", 0},
+      {"+-12", 0},
+      {"+", 0},
+      {"  ", 0},
+      {"0x10", 0},
       {"1.5", 0},
       {"9223372036854775807", INT64_MAX},
       {"9223372036854775808", 0},  // one past the largest 64-bit value
@@ -101,6 +111,16 @@ TEST_F(PrefDataTest, WalletReadsOnlyNonNegativeDecimalText) {
   }
   PlayerPrefs::SetInt("long_coin", 77);  // an integer entry is not the text the wallet is kept in
   EXPECT_EQ(PrefData::long_coin(), 0);
+}
+
+TEST_F(PrefDataTest, AnUnreadableWalletLeavesAnErrorLine) {
+  const std::pair<const char*, bool> cases[] = {{"", false}, {"42", false}, {" +42 ", false}, {"abc", true}, {"-5", true}};
+  for (const auto& [text, error] : cases) {
+    PlayerPrefs::SetString("long_coin", text);
+    engine::LogCapture log;
+    PrefData::long_coin();
+    EXPECT_EQ(log.contains(engine::LogLevel::Error, "long_coin"), error) << '"' << text << '"';
+  }
 }
 
 TEST_F(PrefDataTest, WalletAboveThirtyTwoBitsSurvivesARestart) {

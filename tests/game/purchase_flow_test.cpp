@@ -148,3 +148,21 @@ TEST_F(GameTest, LostBattleReplaysTheSameLevel) {
   EXPECT_EQ(PrefData::level_unlock(), 2);
   EXPECT_EQ(lc().cur_level, 3);
 }
+
+TEST_F(GameTest, NothingFreeIsLoggedAsAResourceFlow) {
+  // The guided first unit is free and a blow of no damage pays nothing: neither is a resource flow,
+  // and the warehouse refuses amounts that are not positive.
+  startGame();
+  advance(0.5);
+  orvex::OrvexXJox::Instance().clearRecorded();
+  tap(lc().buy_human);
+  ASSERT_EQ(lc().allies.size(), 2u);
+  Enemy* e = lc().enemies[0];
+  e->StartAttack();
+  e->TakeDamage(0, false);
+  e->TakeDamage(10, false);
+  const auto& calls = orvex::OrvexXJox::Instance().resourceCalls();
+  ASSERT_EQ(calls.size(), 1u) << "only the paying blow";
+  EXPECT_EQ(calls[0].itemType, "enemy_die");
+  EXPECT_GT(calls[0].amount, 0);
+}

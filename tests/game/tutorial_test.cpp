@@ -64,3 +64,40 @@ TEST_F(GameTest, SecondLevelGuidesAMeleeBuyThenAMergeAndReplaysAreNotGuided) {
   EXPECT_EQ(PrefData::long_coin(), 7);
   EXPECT_FALSE(t->fade_button->activeSelf());
 }
+
+TEST_F(GameTest, ANewPlayerIsNeverStuckOnTheFirstLevel) {
+  // Restarts of the game and lost tries of level 1, in turn, before the first win: each time the
+  // guidance that shows can be followed and the start button comes.
+  startGame();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Tutorial* t = lc().tutorial;
+    advance(2.5);
+    if (t->fade_button->activeSelf()) {
+      ASSERT_TRUE(lc().buy_human->activeInHierarchy());
+      const size_t before = lc().allies.size();
+      tap(lc().buy_human);
+      ASSERT_EQ(lc().allies.size(), before + 1) << "the guided unit costs " << lc().price_human << " of " << PrefData::long_coin();
+      advance(0.6);
+    }
+    if (t->arrow_move_animal->activeSelf()) {
+      ASSERT_EQ(allyOn(12), nullptr);
+      drag(allyOn(2) ? 2 : 1, 12);
+    }
+    frames(1);
+    EXPECT_TRUE(t->CompleteTutorial());
+    EXPECT_TRUE(lc().btn_start->activeSelf());
+    if (attempt % 2 == 0) {
+      startGame();  // the game restarted
+    } else {
+      WinPopup::isWin = false;  // level 1 lost: it loads again
+      lc().LoadLevel(0);
+      frames(1);
+    }
+  }
+  advance(2.5);
+  ASSERT_TRUE(lc().btn_start->activeSelf());
+  tap(lc().btn_start);
+  ASSERT_TRUE(fightUntilDecided());
+  EXPECT_EQ(lc().winstatus, winstatus::win);
+}

@@ -4,6 +4,7 @@
 #include "meta/UIController.h"
 #include "platform/Services.h"
 #include "engine/ui/Graphic.h"
+#include "scenes/BattleOnlyUi.h"
 
 using namespace engine;
 
@@ -72,4 +73,34 @@ TEST_F(VideoOfferTest, ReinforcementTakesTheLastCellAndTheStartIsLogged) {
   lc().AddAllyInBattle();  // no free cell: nothing is placed
   advance(1.0);
   EXPECT_EQ(current_team::fromJson(PrefData::current_team())->positions.size(), 15u);
+}
+
+TEST_F(VideoOfferTest, ReinforcementIsOfferedOnlyWhileABattleRuns) {
+  PrefData::set_current_team(team({{0, 2, 0}, {0, 2, 1}, {1, 0, 4}}));
+  PrefData::set_level_unlock(5);
+  startGame();
+  auto* only = GameObject::findObjectOfType<scenes::BattleOnlyUi>(true);
+  ASSERT_NE(only, nullptr);
+  GameObject* button = only->target;
+  auto saved = [] { return current_team::fromJson(PrefData::current_team())->positions.size(); };
+  frames(1);
+  EXPECT_FALSE(button->activeSelf()) << "before the battle";
+
+  drag(0, 1);  // a new best tier: the close-up hides the pre-battle UI (before a start-up popup opens)
+  advance(1.0);
+  ASSERT_FALSE(lc().start_ui->activeSelf());
+  EXPECT_FALSE(button->activeSelf()) << "during a merge close-up";
+  lc().AddAllyInBattle();  // reached anyway: no unit walks into the idle enemies
+  advance(1.0);
+  EXPECT_EQ(saved(), 2u);
+  EXPECT_EQ(lc().allies.size(), 2u);
+
+  advance(8.0);
+  ASSERT_TRUE(lc().start_ui->activeSelf());
+  lc().StartBattle();
+  frames(2);
+  EXPECT_TRUE(button->activeSelf()) << "while the battle runs";
+  lc().AddAllyInBattle();
+  advance(0.5);
+  EXPECT_EQ(saved(), 3u);
 }

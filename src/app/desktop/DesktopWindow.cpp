@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/StopSignal.h"
 #include "app/desktop/FrameRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -141,6 +142,7 @@ int DesktopWindow::run(double stopAfter) {
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0, dt = engine_.fixedStep();
   while (!closed_ && !engine_.quitting()) {
+    if (quitIfStopRequested(engine_)) break;  // a signal: the stop path of a closed window
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (closed_) break;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "foundation/Popup.h"
 #include "game/GridSelection.h"
 #include "game/LevelControl.h"
@@ -207,18 +208,22 @@ bool AutoPlayer::buyOnce() {
   return false;
 }
 
+// Every open popup but the result popup is closed through its close button (the bonus-level offer
+// is declined, which replays the lost level); a popup without one is hidden directly.
 bool AutoPlayer::closeSidePopups() {
   UIController* ui = UIController::instace;
   if (!ui) return false;
-  const char* close = open(ui->newLevelPopup)   ? "NewLevelPopup/btn_close"
-                      : open(ui->deletePopup)   ? "DeletePopup/btn_close"
-                      : open(ui->luckyBoxPopup) ? "LuckyBoxPopup/btn_close"
-                                                : nullptr;
-  if (!close) return false;
-  // Let the closing animation finish: a second press would restart it.
-  tap(close);
-  settle(kActionSettle);
-  return true;
+  for (Popup* p : GameObject::findObjectsOfType<Popup>()) {
+    if (!p->isOpen() || p == ui->winPopup) continue;
+    bool hasClose = false;
+    for (engine::Button* b : p->gameObject()->getComponentsInChildren<engine::Button>())
+      hasClose = hasClose || (b->isActiveAndEnabled() && b->gameObject()->name() == "btn_close");
+    // Let the closing animation finish: a second press would restart it.
+    if (!hasClose || !tap(p->gameObject()->name() + "/btn_close")) p->Hide();
+    settle(kActionSettle);
+    return true;
+  }
+  return false;
 }
 
 bool AutoPlayer::takeResult() {
@@ -234,8 +239,14 @@ bool AutoPlayer::takeResult() {
   }
   if (!next) return false;
   double left = static_cast<double>(end - engine_.frameCount()) * engine_.fixedStep();
-  return waitFor([popup] { return lc() && !open(popup) && lc()->winstatus == ::winstatus::none && active(lc()->start_ui); },
-                 std::max(left, 5.0));
+  // After a loss from level 4 on the bonus-level offer opens instead of the next load: declining it
+  // (a side popup) replays the level.
+  return waitFor(
+      [this, popup] {
+        if (closeSidePopups()) return false;
+        return lc() && !open(popup) && lc()->winstatus == ::winstatus::none && active(lc()->start_ui);
+      },
+      std::max(left, 5.0));
 }
 
 void AutoPlayer::recover() {

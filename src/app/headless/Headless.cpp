@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "app/Runner.h"
+#include "app/StopSignal.h"
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/StdinScript.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -14,7 +16,7 @@ int runHeadless(engine::Engine& engine, const AppSettings& settings) {
   if (!settings.script.empty()) {
     ScriptRunner runner(engine, std::cout);
     if (settings.script == "-") {
-      runner.run(std::cin);
+      runStdinScript(runner, engine);
     } else {
       std::ifstream in(settings.script);
       if (!in) {
@@ -25,11 +27,12 @@ int runHeadless(engine::Engine& engine, const AppSettings& settings) {
     }
     if (runner.quitRequested()) return 0;
   }
+  if (engine.quitting()) return 0;
   if (settings.autoplay > 0) {
     AutoPlayer bot(engine, std::cout);
     bot.run(settings.autoplay);
   } else if (settings.script.empty()) {
-    engine.advance(settings.seconds);
+    advanceWhilePlaying(engine, settings.seconds);
   }
   return 0;
 }

@@ -188,8 +188,10 @@ std::string PointerDriver::sweep() {
   LevelControl* lc = LevelControl::instance;
   if (!LevelBonus::instance || !lc) return "no bonus layout is running";
   std::vector<Vec2> points;
-  for (Ally* a : lc->allies)
+  for (Ally* a : LevelBonus::instance->allies) {
+    if (!a->gameObject()->activeInHierarchy()) continue;
     if (std::optional<Vec2> p = unitPoint(*a)) points.push_back(*p);
+  }
   if (points.empty()) return "the bonus layout has no unit the pointer can reach";
   down(points.front());
   for (size_t i = 1; i < points.size(); ++i) glide(points[i - 1], points[i]);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Runner.h"
+#include "app/StopSignal.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
@@ -17,7 +18,8 @@ namespace app {
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
   int n = 0;
-  for (std::string line; !quit_ && std::getline(in, line);)
+  // A stop request (a signal) ends the script like its own `quit`, also one made while no frame ran.
+  for (std::string line; !quit_ && !quitIfStopRequested(engine_) && std::getline(in, line);)
     if (!runLine(line, ++n)) errors++;
   out_.flush();
   return errors;
@@ -35,7 +37,7 @@ bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
 std::string ScriptRunner::execute(const ScriptCommand& c) {
   using Op = ScriptCommand::Op;
   switch (c.op) {
-    case Op::Wait: engine_.advance(c.seconds); return {};
+    case Op::Wait: advanceWhilePlaying(engine_, c.seconds); return {};
     case Op::Frames: engine_.runFrames(c.count); return {};
     case Op::Realtime: realtime(c.seconds); return {};
     case Op::Tap: {
@@ -81,7 +83,7 @@ void ScriptRunner::realtime(double seconds) {
   const auto frame = std::chrono::duration<double>(engine_.fixedStep());
   const auto start = clock::now();
   auto last = start;
-  while (std::chrono::duration<double>(clock::now() - start).count() < seconds) {
+  while (std::chrono::duration<double>(clock::now() - start).count() < seconds && !engine_.quitting()) {
     std::this_thread::sleep_until(last + std::chrono::duration_cast<clock::duration>(frame));
     auto now = clock::now();
     double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());

@@ -14,12 +14,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/Popup.h"
+#include "game/BonusRW.h"
 #include "game/GridSelection.h"
+#include "game/LevelBonus.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/LuckyBoxPopup.h"
 #include "meta/NotiPopup.h"
 #include "meta/UIController.h"
+#include "meta/WinPopup.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
 #include "units/Tutorial.h"
@@ -180,6 +183,22 @@ json buildState(engine::Engine& engine) {
   addLabels(lc ? lc->start_ui : nullptr, toastText, labels);
   for (Popup* p : open) addLabels(p->gameObject(), toastText, labels);
   s["labels"] = labels;
+
+  // The result popup's multiplier bar while it shows, and the bonus layout being played.
+  WinPopup* win = ui ? ui->winPopup : nullptr;
+  if (win && win->isOpen() && win->bonusrw && active(win->bonus))
+    s["bar"] = {{"factor", win->bonusrw->arrow ? win->bonusrw->arrow->bonus : 0},
+                {"reward", win->bonusrw->reward},
+                {"x10Coin", std::round(win->x10Coin * 100.0) / 100.0}};
+  else
+    s["bar"] = nullptr;
+  if (const LevelBonus* b = LevelBonus::instance)
+    s["bonus_level"] = {{"layout", b->gameObject()->name()},
+                        {"units", b->allies.size()},
+                        {"linked", b->line_allies.size()},
+                        {"merged", b->merged}};
+  else
+    s["bonus_level"] = nullptr;
   return s;
 }
 
