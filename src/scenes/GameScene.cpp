@@ -117,7 +117,10 @@ void buildPopups(Transform* ui, UIController* uic) {
   GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
   auto* box = boxRoot->addComponent<LuckyBoxPopup>();
   box->main = boxRoot->transform().find("main");
+  label("title", box->main, {0, 400}, {800, 120}, "幸运宝箱", 72);
+  createUiObject("chest", box->main, {0, 40}, {420, 420})->addComponent<Image>()->sprite = "chest";
   GameObject* boxClose = button("btn_close", box->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
+  label("text", &boxClose->transform(), {}, {300, 100}, "关闭", 48);
   onClick(boxClose, [box] { box->Hide(); });
   boxRoot->setActive(false);
   uic->luckyBoxPopup = box;

@@ -275,6 +275,10 @@ void UiDrawer::rewardIcon(const Text& text, const SDL_FRect& r, float pixelsPerU
   bool inPanel = false;
   for (const Transform* t = o->transform().parent(); t && !inPanel; t = t->parent()) inPanel = t->gameObject()->name() == "main";
   if (!inPanel) return;
+  // Not when the panel already shows that icon beside it.
+  if (const Transform* parent = o->transform().parent())
+    for (const Transform* sibling : parent->children())
+      if (const auto* img = sibling->gameObject()->getComponent<Image>(); img && img->sprite == icon) return;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit;
   float textW = static_cast<float>(text.text.size()) * px * 0.55f;
   float d = px * 1.3f;
