@@ -33,19 +33,30 @@ bool DrawList::spans(const SDL_FPoint* p, int count, SDL_Color color) {
   if (!((x1 - x0) * (y1 - y0) > kSpanArea) || !std::isfinite(x0 + x1 + y0 + y1)) return false;
   // Every pixel row whose centre lies inside gets the row's extent of the (convex) polygon; rows
   // of equal extent become one rectangle.
+  struct Edge {
+    float y0, y1, x0, slope;
+  };
+  Edge edges[64];
+  int n = 0;
+  for (int i = 0; i < count && n < 64; ++i) {
+    SDL_FPoint a = p[i], b = p[(i + 1) % count];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+  }
   size_t first = spans_.size();
   int rowBegin = static_cast<int>(std::ceil(y0 - 0.5f)), rowEnd = static_cast<int>(std::floor(y1 - 0.5f));
   rowBegin = std::max(rowBegin, 0), rowEnd = std::min(rowEnd, static_cast<int>(screenH_) - 1);
   for (int row = rowBegin; row <= rowEnd; ++row) {
     float y = static_cast<float>(row) + 0.5f, lo = 1e30f, hi = -1e30f;
-    for (int i = 0; i < count; ++i) {
-      SDL_FPoint a = p[i], b = p[(i + 1) % count];
-      if ((a.y <= y) == (b.y <= y)) continue;
-      float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+    for (int i = 0; i < n; ++i) {
+      const Edge& e = edges[i];
+      if (y < e.y0 || y >= e.y1) continue;
+      float x = e.x0 + e.slope * (y - e.y0);
       lo = std::min(lo, x), hi = std::max(hi, x);
     }
     if (!(hi > lo)) continue;
-    float l = std::clamp(std::round(lo), 0.0f, screenW_), r = std::clamp(std::round(hi), 0.0f, screenW_);
+    float l = std::clamp(std::floor(lo + 0.5f), 0.0f, screenW_), r = std::clamp(std::floor(hi + 0.5f), 0.0f, screenW_);
     if (r <= l) continue;
     if (spans_.size() > first) {
       SDL_FRect& last = spans_.back();

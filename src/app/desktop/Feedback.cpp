@@ -42,6 +42,7 @@ SDL_FPoint Feedback::update(const SceneContents& contents, const CameraView& vie
   std::set<const void*> fallen;
   for (const ShapeRenderer* s : contents.shapes) {
     const GameObject* o = s->gameObject();
+    if (o->name() != "body") continue;  // a unit's model
     const Ally* a = o->getComponentInParent<Ally>();
     const Enemy* e = a ? nullptr : o->getComponentInParent<Enemy>();
     if (!strongDeath(a) && !strongDeath(e)) continue;

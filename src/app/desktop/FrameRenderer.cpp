@@ -50,6 +50,7 @@ void FrameRenderer::draw(engine::Engine& engine) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     view->shift = feedback_.update(contents, *view, engine::Time::unscaledTime());
+    scene_.setSky(camera->backgroundColor);
     scene_.draw(renderer_, texts_, *view, contents, batch_, &pictures_);
   }
   ui_.draw(renderer_, texts_, contents, w, h, batch_, &pictures_);

@@ -11,7 +11,6 @@
 #include "app/desktop/SceneRenderer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -154,7 +153,6 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);
     float bx = base.x + side * width * ppu * 0.32f - d / 2, by = base.y - d * 0.95f;
-    list_.ellipse(bx - 1.5f, by - 1.5f, d + 3, d + 3, SDL_Color{255, 255, 255, 240});
     list_.ellipse(bx, by, d, d, unit->enemy ? SDL_Color{200, 40, 35, 255} : SDL_Color{30, 110, 220, 255});
     TextOp op;
     op.text = sr.label;
@@ -229,7 +227,7 @@ void SceneRenderer::addGround(const ShapeRenderer& sr) {
     face(q, 4, shade(k));
   }
   // Hills on the horizon, their shapes and haze from the ground's colour, so each map has its own.
-  Color sky = Camera::main() ? Camera::main()->backgroundColor : Color{0.45f, 0.7f, 0.95f, 1};
+  Color sky = sky_;
   Color hill = Color::lerpUnclamped(Color{sr.color.r * 0.7f, sr.color.g * 0.75f, sr.color.b * 0.7f, 1}, sky, 0.35f);
   uint32_t seed = static_cast<uint32_t>(sr.color.r * 255) * 73856093u ^ static_cast<uint32_t>(sr.color.g * 255) * 19349663u ^
                   static_cast<uint32_t>(sr.color.b * 255) * 83492791u;

@@ -38,6 +38,7 @@ class SceneRenderer {
   void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out,
             PictureCache* pictures = nullptr);
   size_t itemCount() const { return items_.size(); }
+  void setSky(engine::Color sky) { sky_ = sky; }  // the hills on the horizon fade into it
 
  private:
   enum Pass { kGround = 0, kOnGround = 1, kStanding = 2 };
@@ -71,6 +72,7 @@ class SceneRenderer {
   // bar sits just above the picture's head.
   std::map<const engine::Transform*, engine::Vec3> uiShift_;
   std::optional<engine::Color> ground_;  // the colour of the ground drawn this frame
+  engine::Color sky_{0.45f, 0.7f, 0.95f, 1};
 };
 
 }  // namespace app
