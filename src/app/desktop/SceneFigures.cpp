@@ -210,10 +210,10 @@ void SceneRenderer::addGround(const ShapeRenderer& sr) {
   // both sides, so the ground and the sky cover the screen between them.
   const Transform& t = sr.transform();
   Vec3 sc = t.lossyScale();
-  float w = sr.size.x * std::fabs(sc.x) / 2 * 5, d = sr.size.z * std::fabs(sc.z);
+  constexpr float kBeyond = 4000;  // world units of land past the field and to either side
+  float w = kBeyond, d = sr.size.z * std::fabs(sc.z);
   Vec3 c = t.position();
   constexpr int kBands = 17;
-  constexpr float kBeyond = 4000;  // world units of land past the field
   size_t begin = list_.mark();
   auto shade = [&](float k) {
     return toSdl(Color{std::min(1.0f, sr.color.r * k), std::min(1.0f, sr.color.g * k), std::min(1.0f, sr.color.b * k), sr.color.a});
