@@ -83,11 +83,15 @@ void DrawList::polygon(const SDL_FPoint* points, int count, SDL_Color color) {
 }
 
 void DrawList::rect(float x, float y, float w, float h, SDL_Color color) {
-  SDL_FPoint p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  if (spans(p, 4, color)) return;
-  size_t n = geometry_.vertexCount();
-  geometry_.rect(x, y, w, h, color);
-  extend(n);
+  // A rectangle is one fill, at whole pixels: the cheapest thing the software renderer draws.
+  if (color.a == 0 || !(w > 0) || !(h > 0) || !std::isfinite(x + y + w + h)) return;
+  float l = std::clamp(std::round(x), 0.0f, screenW_), r = std::clamp(std::round(x + w), 0.0f, screenW_);
+  float t = std::clamp(std::round(y), 0.0f, screenH_), b = std::clamp(std::round(y + h), 0.0f, screenH_);
+  if (r <= l || b <= t) return;
+  spans_.push_back({l, t, r - l, b - t});
+  fills_.push_back({color, spans_.size() - 1, spans_.size()});
+  ops_.push_back({Kind::Spans, fills_.size() - 1, fills_.size()});
+  sealed_ = false;
 }
 
 void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, float from, float sweep) {

@@ -260,8 +260,7 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
       list_.picture({"star", {p.x - px / 2, p.y - px / 2, px, px}, 0, false, SDL_Color{255, 255, 255, static_cast<Uint8>(255 * c.a)}});
       continue;
     }
-    SDL_FPoint diamond[4] = {{p.x, p.y - size}, {p.x + size, p.y}, {p.x, p.y + size}, {p.x - size, p.y}};
-    list_.polygon(diamond, 4, toSdl(c));
+    list_.rect(p.x - size * 0.75f, p.y - size * 0.75f, size * 1.5f, size * 1.5f, toSdl(c));
   }
   push(begin, v0.z - 0.02f, kStanding);
 }
