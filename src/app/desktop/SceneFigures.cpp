@@ -162,7 +162,8 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     op.wrap = false;
     list_.text(std::move(op));
   }
-  push(begin, mid.z, kStanding);
+  // A unit held by the pointer is drawn over the others.
+  push(begin, state == ModelPose::State::Fly ? mid.z - 4 : mid.z, kStanding);
 
   // The bar and the coin texts of this unit stand just above the drawn head, wherever the
   // camera looks from: the head is found in view space (the picture stands up on the screen).

@@ -123,7 +123,9 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   Vec3 centre = toWorld({0, 0, 0});
   float depth = view_.toView(centre).z;
   Color base = scaled(sr.color, pose.tint);
-  if (!mesh.solid && sr.shape == Shape::Quad && base.a < 1 && ground_) {
+  // A cell's highlight (the drop target of a drag) shows through the figures standing in front.
+  bool cellMark = !mesh.solid && o->name().rfind("cell", 0) == 0;
+  if (!mesh.solid && !cellMark && sr.shape == Shape::Quad && base.a < 1 && ground_) {
     // A see-through mark lying on the ground is mixed with the ground's colour here: an opaque
     // fill costs the software renderer a fraction of a blended one.
     base = Color::lerpUnclamped(*ground_, Color{base.r, base.g, base.b, 1}, base.a);
@@ -171,6 +173,30 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   }
   int pass = sr.shape == Shape::Plane ? kGround : (mesh.solid ? kStanding : kOnGround);
   push(begin, depth, pass);
+  if (cellMark && !mesh.faces.empty()) {
+    // Its outline is drawn over everything, so the target shows through the figures in front.
+    const MeshFace& f = mesh.faces.front();
+    SDL_FPoint corner[4];
+    int n = 0;
+    for (int i = 0; i < f.count && i < 4; ++i) {
+      Vec3 v = view_.toView(toWorld(f.points[i]));
+      if (v.z < view_.nearZ) break;
+      corner[n++] = view_.project(v);
+    }
+    if (n == 4) {
+      size_t top = list_.mark();
+      SDL_Color edge = toSdl(Color{base.r, base.g, base.b, 0.95f});
+      for (int i = 0; i < 4; ++i) {
+        SDL_FPoint a = corner[i], b = corner[(i + 1) % 4];
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len < 1) continue;
+        float nx = -dy / len * 2, ny = dx / len * 2;
+        SDL_FPoint q[4] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+        list_.polygon(q, 4, edge);
+      }
+      push(top, view_.nearZ, kStanding);
+    }
+  }
 
   if (!sr.label.empty()) {
     // The tier badge on the model's chest, facing the camera.
