@@ -131,8 +131,17 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   float spread = 1 + 0.35f * std::min(up, 1.5f);
   size_t begin = list_.mark();
   if (alpha > 0.05f) {
-    groundEllipse(ground, 0.62f * scale, 0.5f * scale, withAlpha(unit->enemy ? kEnemyTeam : kAllyTeam, alpha));
-    groundEllipse(ground, 0.5f * scale * spread, 0.4f * scale * spread, SDL_Color{20, 30, 20, static_cast<Uint8>(110 * alpha / spread)});
+    // Standing, the shadow is the side's colour, darkened (one opaque fill); lifted, a wider,
+    // fainter dark shadow lies inside the side's ring.
+    SDL_Color team = unit->enemy ? kEnemyTeam : kAllyTeam;
+    if (up < 0.05f) {
+      SDL_Color shadow{static_cast<Uint8>(team.r * 0.55f), static_cast<Uint8>(team.g * 0.55f), static_cast<Uint8>(team.b * 0.55f), team.a};
+      groundEllipse(ground, 0.62f * scale, 0.5f * scale, withAlpha(team, alpha));
+      groundEllipse(ground, 0.5f * scale, 0.4f * scale, withAlpha(shadow, alpha));
+    } else {
+      groundEllipse(ground, 0.62f * scale, 0.5f * scale, withAlpha(team, alpha));
+      groundEllipse(ground, 0.5f * scale * spread, 0.4f * scale * spread, SDL_Color{20, 30, 20, static_cast<Uint8>(110 * alpha / spread)});
+    }
   }
   push(begin, view_.toView(ground).z, kOnGround);
 

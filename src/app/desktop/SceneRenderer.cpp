@@ -252,7 +252,7 @@ void SceneRenderer::addLine(const LineRenderer& line) {
 }
 
 void SceneRenderer::addParticles(const ParticleSystem& ps) {
-  constexpr int kSparks = 12;
+  constexpr int kSparks = 8;
   const Transform& t = ps.transform();
   Vec3 centre = t.position();
   Vec3 v0 = view_.toView(centre);
