@@ -4,7 +4,12 @@
 
 #include <filesystem>
 
+#include <SDL_image.h>
+
+#include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
+#include "app/desktop/Screenshot.h"
+#include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "scenes/GameContent.h"
 
@@ -47,6 +52,24 @@ TEST(ArtTest, WithoutTheFolderNothingLoadsAndOneWarningSaysSo) {
   EXPECT_FALSE(lib.available());
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
   EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "No pictures in /nonexistent/art"));
+  engine::Log::setConsole(true);
+}
+
+// The contact sheet: a row per unit list and the projectiles and icons, each picture over its name
+// (a missing picture drawn as a red square, so the sheet is made either way).
+TEST(ArtTest, TheArtSheetDrawsEveryPictureOfTheTable) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Log::setConsole(false);
+  GameContent content = shipped();
+  app::ArtLibrary::configure(content.art, app::ArtLibrary::defaultDir());
+  testing_support::TempDir dir;
+  std::string path = (dir / "sheet.png").string();
+  ASSERT_TRUE(app::writeArtSheet(content, path));
+  app::SurfacePtr sheet(IMG_Load(path.c_str()));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_GT(sheet->w, GameContent::kTiers * 100) << "15 tiers side by side";
+  EXPECT_GT(sheet->h, 6 * 130) << "4 unit rows, then projectiles and icons";
+  app::ArtLibrary::reset();
   engine::Log::setConsole(true);
 }
 
