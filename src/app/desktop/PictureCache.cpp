@@ -28,11 +28,11 @@ void PictureCache::endFrame() {
   }
 }
 
-SDL_Texture* PictureCache::sized(const std::string& name, int w, int h, bool flip) {
+const PictureCache::Sized* PictureCache::sized(const std::string& name, int w, int h, bool flip) {
   auto key = std::make_tuple(name, w, h, flip);
   if (auto it = sized_.find(key); it != sized_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.texture ? &it->second : nullptr;
   }
   Sized e;
   e.lastUsed = frame_;
@@ -43,19 +43,31 @@ SDL_Texture* PictureCache::sized(const std::string& name, int w, int h, bool fli
     SDL_Surface* src = p->levels[level];
     if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0 || SDL_BlitScaled(src, nullptr, dst, nullptr) == 0) {
-        if (flip)
-          for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-            std::reverse(row, row + w);
+        // Mirrored when asked, and cut to its non-transparent part: the renderer blends every
+        // pixel it copies, and the pictures' margins are empty.
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+          if (flip) std::reverse(row, row + w);
+          for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        if (x1 >= x0) {
+          e.part = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+          if (SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, e.part.w, e.part.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetSurfaceBlendMode(dst, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(dst, &e.part, cut, nullptr);
+            e.texture = SDL_CreateTextureFromSurface(renderer_, cut);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(cut);
           }
-        e.texture = SDL_CreateTextureFromSurface(renderer_, dst);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
       }
       SDL_FreeSurface(dst);
     }
   }
-  sized_.emplace(std::move(key), e);
-  return e.texture;
+  auto it = sized_.emplace(std::move(key), e).first;
+  return it->second.texture ? &it->second : nullptr;
 }
 
 ArtLibrary& PictureCache::library() { return library_ ? *library_ : ArtLibrary::shared(); }
@@ -90,9 +102,11 @@ void PictureCache::draw(const PictureOp& op) {
     // Drawn from a copy of the right size, at whole pixels (off by at most a pixel).
     int w = std::max(kStep, static_cast<int>(std::lround(op.rect.w / kStep)) * kStep);
     int h = std::max(kStep, static_cast<int>(std::lround(op.rect.h / kStep)) * kStep);
-    if (SDL_Texture* t = sized(op.name, w, h, op.flip)) {
-      SDL_Rect dst{static_cast<int>(std::lround(op.rect.x + (op.rect.w - static_cast<float>(w)) / 2)),
-                   static_cast<int>(std::lround(op.rect.y + (op.rect.h - static_cast<float>(h)) / 2)), w, h};
+    if (const Sized* e = sized(op.name, w, h, op.flip)) {
+      SDL_Texture* t = e->texture;
+      SDL_Rect dst{static_cast<int>(std::lround(op.rect.x + (op.rect.w - static_cast<float>(w)) / 2)) + e->part.x,
+                   static_cast<int>(std::lround(op.rect.y + (op.rect.h - static_cast<float>(h)) / 2)) + e->part.y, e->part.w,
+                   e->part.h};
       SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);
       SDL_SetTextureAlphaMod(t, op.mod.a);
       SDL_SetTextureBlendMode(t, op.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

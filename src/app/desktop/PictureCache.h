@@ -45,17 +45,18 @@ class PictureCache {
  private:
   ArtLibrary& library();
   SDL_Texture* texture(const std::string& name, float pixels);
-  // A copy at exactly w x h pixels, mirrored when asked, which the software renderer copies
-  // without scaling or turning.
-  SDL_Texture* sized(const std::string& name, int w, int h, bool flip);
 
   SDL_Renderer* renderer_;
   ArtLibrary* library_;
   std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
   struct Sized {
     SDL_Texture* texture = nullptr;
+    SDL_Rect part{};  // the non-transparent part of the w x h copy, which is all the texture holds
     int64_t lastUsed = 0;
   };
+  // A copy at exactly w x h pixels, mirrored when asked, which the software renderer copies
+  // without scaling or turning; null when the picture is missing or wholly transparent.
+  const Sized* sized(const std::string& name, int w, int h, bool flip);
   std::map<std::tuple<std::string, int, int, bool>, Sized> sized_;
   int64_t frame_ = 0;
 };
