@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/IAnalytics.h"
+
 namespace {
 
 std::string env(const char* name) {
@@ -19,6 +21,7 @@ bool parseU64(const std::string& s, uint64_t& out) {
 }
 
 bool validAds(const std::string& s) { return s == "complete" || s == "fail" || s == "unavailable" || s == "backup"; }
+bool validCheck(const std::string& s) { return platform::parseDependencyStatus(s).has_value(); }
 
 }  // namespace
 
@@ -34,6 +37,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
   s.font = env("PLONKO_FONT");
   s.artDir = env("PLONKO_ART_DIR");
   if (std::string a = env("PLONKO_ADS"); !a.empty()) s.ads = a;
+  if (std::string c = env("PLONKO_ANALYTICS_CHECK"); !c.empty()) s.analyticsCheck = c;
   if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
     uint64_t v;
     if (parseU64(seed, v)) s.seed = v;
@@ -44,7 +48,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       {"--data-dir", &s.dataDir},     {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
       {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
       {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
-      {"--screenshot", &s.screenshot}, {"--font", &s.font},
+      {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck},
       {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -85,6 +89,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
     }
   }
   if (!validAds(s.ads)) error = "ads policy must be complete, fail, unavailable or backup: " + s.ads;
+  else if (!validCheck(s.analyticsCheck)) error = "analytics check must be Available or an Unavailable… status: " + s.analyticsCheck;
   return s;
 }
 
@@ -108,6 +113,8 @@ std::string AppSettings::usage() {
   --seed N                 random seed                                            [PLONKO_SEED]
   --clock TIME             wall clock at start, local time 2026-12-22T08:00:00    [PLONKO_CLOCK]
   --ads POLICY             rewarded-ad outcome: complete, fail, unavailable, backup [PLONKO_ADS]
+  --analytics-check STATUS answer of the analytics start-up check: Available,    [PLONKO_ANALYTICS_CHECK]
+                           UnavailableMissing, UnavailableOther, ...
   --help                   this text
 )";
 }

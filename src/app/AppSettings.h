@@ -16,6 +16,7 @@ struct AppSettings {
   std::optional<uint64_t> seed;  // --seed, PLONKO_SEED
   std::string clock;          // --clock, PLONKO_CLOCK (local time 2026-12-22T08:00:00)
   std::string ads = "complete";  // --ads, PLONKO_ADS
+  std::string analyticsCheck = "Available";  // --analytics-check, PLONKO_ANALYTICS_CHECK
 
   bool headless = false;      // --headless
   std::string script;         // --script FILE|-

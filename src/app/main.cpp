@@ -7,7 +7,7 @@
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
 #include "analytics/messages/OrvexEndpoints.h"
-#include "analytics/messages/OrvexXJox.h"
+#include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
 #include "app/Runner.h"
 #include "app/StopSignal.h"
@@ -19,6 +19,7 @@
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "meta/RatingPopup.h"
 #include "platform/Services.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScene.h"
@@ -57,10 +58,16 @@ int main(int argc, char** argv) {
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   engine::Log::info("Data folder: " + folder.string());
-  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says.
+  // The vendor stand-ins record into the data folder; rewarded requests end as --ads says (headless
+  // runs close a shown ad by themselves, the window waits for its close button); the analytics
+  // check answers as --analytics-check says.
+  const bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
   platform::JsonLinesRecorder::setFolder(folder);
-  platform::AdNetwork::install(
-      std::make_shared<platform::LocalAdNetwork>(platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete)));
+  platform::AdNetwork::install(std::make_shared<platform::LocalAdNetwork>(
+      platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete), headless));
+  platform::Analytics::install(std::make_shared<platform::LocalAnalytics>(
+      platform::parseDependencyStatus(settings.analyticsCheck).value_or(platform::DependencyStatus::Available)));
+  JoxMediation_IS_Adapter::buildAppKey = settings.mediationKey;
 
   // Service addresses from the settings; a bad one is refused with a line and left unset.
   if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))
@@ -69,16 +76,17 @@ int main(int argc, char** argv) {
   if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
     engine::Log::error("Bad probe addresses: " + settings.probeUrls);
 
+  RatingPopup::store_url = settings.storeUrl;
+
   int status = 0;
   {
     engine::Engine engine;
     app::quitOnStopRequest(engine);
     orvex_host::EngineOrvexHost host;
+    // The SDK itself is started by the ad facade of the first scene.
     orvex::SetHost(&host);
-    orvex::OrvexXJox::Instance().Init();
     scenes::registerScenes(shared);
     engine.scenes().loadNow(0);
-    bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
     status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
     // The window closed, the script quit, the run ended or a signal asked to stop: one stop path.
     if (!app::quitIfStopRequested(engine)) engine.quit();

@@ -1,5 +1,8 @@
 #include "game/Level.h"
 
+#include "meta/GiftPopup.h"
+#include "meta/UIController.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/ObjectPool.h"
@@ -32,7 +35,9 @@ engine::GameObject* Level::Spawn(const std::shared_ptr<Pool>& pool) {
   return clone;
 }
 
-void Level::OnClickGift() {}
+void Level::OnClickGift() {
+  if (UIController::instace && UIController::instace->giftPopup) UIController::instace->giftPopup->Show();
+}
 
 int Level::shownMap() const {
   for (size_t i = 0; i < maps.size(); ++i)

@@ -1,7 +1,9 @@
 #include "platform/LocalAdNetwork.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "platform/AdVideoOverlay.h"
 
 namespace platform {
 
@@ -21,20 +23,188 @@ const char* adPolicyName(AdPolicy policy) {
   return "unknown";
 }
 
-void LocalAdNetwork::showRewarded(std::function<void()> onComplete, std::function<void()> onFail) {
-  const AdPolicy outcome = policy_;
-  requests_++;
-  recorder_.append({{"op", "show_rewarded"}, {"outcome", adPolicyName(outcome)}});
-  const bool rewarded = outcome == AdPolicy::complete || outcome == AdPolicy::backup;
-  std::function<void()> deliver = rewarded ? std::move(onComplete) : std::move(onFail);
-  if (outcome == AdPolicy::unavailable || !engine::Engine::current()) {
-    // Nothing to show (or no frame loop to wait on): the outcome is known now.
-    if (deliver) deliver();
+namespace {
+template <class... A, class F>
+void fire(const F& handler, A&&... args) {
+  if (handler) handler(std::forward<A>(args)...);
+}
+}  // namespace
+
+LocalAdNetwork::LocalAdNetwork(AdPolicy policy, bool autoClose) : policy_(policy), autoClose_(autoClose) {}
+
+LocalAdNetwork::~LocalAdNetwork() {
+  *alive_ = false;
+  if (showing_ != Showing::none && engine::Engine::current()) AdVideoOverlay::close();
+}
+
+bool LocalAdNetwork::rewardedOffered() const {
+  return initialized_ && showing_ == Showing::none && (policy_ == AdPolicy::complete || policy_ == AdPolicy::fail);
+}
+
+bool LocalAdNetwork::isRewardedVideoAvailable() { return rewardedOffered(); }
+
+bool LocalAdNetwork::isInterstitialReady() {
+  return initialized_ && interLoaded_ && showing_ == Showing::none && policy_ != AdPolicy::unavailable;
+}
+
+void LocalAdNetwork::availabilityMayHaveChanged(bool before) {
+  if (initialized_ && rewardedOffered() != before) fire(events_.rewardedAvailabilityChanged, rewardedOffered());
+}
+
+void LocalAdNetwork::setPolicy(AdPolicy policy) {
+  const bool before = rewardedOffered();
+  policy_ = policy;
+  availabilityMayHaveChanged(before);
+}
+
+// Later on the frame loop's unscaled time; at once when there is no frame loop. Nothing runs once
+// this network is gone.
+void LocalAdNetwork::later(double seconds, std::function<void()> fn) {
+  if (!engine::Engine::current()) {
+    fn();
     return;
   }
-  engine::tween::delayedCall(kShowSeconds, [deliver = std::move(deliver)] {
-    if (deliver) deliver();
+  engine::tween::delayedCall(seconds, [alive = alive_, fn = std::move(fn)] {
+    if (*alive) fn();
   }, true);
 }
+
+void LocalAdNetwork::setMetaData(const std::string& key, const std::string& value) {
+  recorder_.append({{"op", "metadata"}, {"key", key}, {"value", value}});
+}
+
+void LocalAdNetwork::setConsent(bool consent) {
+  consent_ = consent;
+  recorder_.append({{"op", "consent"}, {"consent", consent}});
+}
+
+// No advertising identifier leaves the device: the stand-in reports the one of a device that
+// limits ad tracking.
+std::string LocalAdNetwork::advertiserId() { return "00000000-0000-0000-0000-000000000000"; }
+
+void LocalAdNetwork::validateIntegration() {
+  engine::Log::info(std::string("Ad mediation integration: local network, plugin ") + kPluginVersion + ", adapters present");
+}
+
+void LocalAdNetwork::init(const std::string& appKey) {
+  if (initialized_) return;
+  // The key itself is not recorded: only whether one was given.
+  if (appKey.size() != 9) engine::Log::warning("Ad mediation: the application key should be 9 characters, got " + std::to_string(appKey.size()));
+  recorder_.append({{"op", "init"}, {"app_key_set", !appKey.empty()}});
+  initialized_ = true;
+  later(0, [this] {
+    fire(events_.initCompleted);
+    fire(events_.rewardedAvailabilityChanged, rewardedOffered());
+  });
+}
+
+void LocalAdNetwork::showRewardedVideo() {
+  requests_++;
+  if (!rewardedOffered()) {
+    recorder_.append({{"op", "show_rewarded"}, {"outcome", "not_available"}});
+    fire(events_.rewardedShowFailed, AdError{509, "No ads to show"});
+    return;
+  }
+  const AdPolicy outcome = policy_;
+  recorder_.append({{"op", "show_rewarded"}, {"outcome", adPolicyName(outcome)}});
+  present(outcome == AdPolicy::complete ? Showing::rewarded : Showing::failing);
+}
+
+void LocalAdNetwork::showInterstitial() {
+  requests_++;
+  if (!isInterstitialReady()) {
+    recorder_.append({{"op", "show_interstitial"}, {"outcome", "not_ready"}});
+    fire(events_.interstitialShowFailed, AdError{509, "No interstitial ready"});
+    return;
+  }
+  recorder_.append({{"op", "show_interstitial"}, {"outcome", "shown"}});
+  interLoaded_ = false;
+  present(Showing::interstitial);
+}
+
+void LocalAdNetwork::present(Showing what) {
+  const bool before = rewardedOffered();
+  showing_ = what;
+  const int64_t id = ++showId_;
+  availabilityMayHaveChanged(before);
+  const bool failing = what == Showing::failing;
+  if (engine::Engine::current()) {
+    const char* title = what == Showing::interstitial ? "广告" : failing ? "视频无法播放" : "奖励视频";
+    const double seconds = failing ? -1 : autoClose_ ? kShowSeconds : kVideoSeconds;
+    AdVideoOverlay::open(title, seconds, !autoClose_ && !failing, [this, alive = alive_, id] {
+      if (*alive && id == showId_) finishShown();
+    });
+  }
+  switch (what) {
+    case Showing::rewarded:
+      fire(events_.rewardedOpened);
+      fire(events_.rewardedStarted);
+      impression("rewarded_video", rewardedRevenue);
+      break;
+    case Showing::interstitial:
+      fire(events_.interstitialOpened);
+      fire(events_.interstitialShowSucceeded);
+      impression("interstitial", interstitialRevenue);
+      break;
+    default: break;
+  }
+  if (autoClose_ || failing) {
+    later(failing && !autoClose_ ? kFailSeconds : kShowSeconds, [this, id] {
+      if (id == showId_) finishShown();
+    });
+  }
+}
+
+void LocalAdNetwork::closeShownAd() {
+  if (showing_ == Showing::rewarded || showing_ == Showing::interstitial) finishShown();
+}
+
+void LocalAdNetwork::finishShown() {
+  const Showing was = showing_;
+  if (was == Showing::none) return;
+  const bool before = rewardedOffered();
+  showing_ = Showing::none;
+  showId_++;
+  if (engine::Engine::current()) AdVideoOverlay::close();
+  recorder_.append({{"op", was == Showing::interstitial ? "close_interstitial" : "close_rewarded"},
+                    {"outcome", was == Showing::failing ? "show_failed" : was == Showing::rewarded ? "rewarded" : "closed"}});
+  switch (was) {
+    case Showing::rewarded:
+      fire(events_.rewardedEnded);
+      fire(events_.rewardedRewarded, AdPlacement{"DefaultRewardedVideo", "Reward", 1});
+      fire(events_.rewardedClosed);
+      break;
+    case Showing::failing: fire(events_.rewardedShowFailed, AdError{520, "Video failed to play"}); break;
+    case Showing::interstitial: fire(events_.interstitialClosed); break;
+    case Showing::none: break;
+  }
+  availabilityMayHaveChanged(before);
+}
+
+void LocalAdNetwork::loadInterstitial() {
+  if (interLoading_) return;  // one load at a time; its answer serves every request
+  interLoading_ = true;
+  const bool offered = initialized_ && policy_ != AdPolicy::unavailable;
+  later(offered ? kLoadSeconds : kLoadFailSeconds, [this] {
+    interLoading_ = false;
+    if (initialized_ && policy_ != AdPolicy::unavailable) {
+      interLoaded_ = true;
+      fire(events_.interstitialReady);
+    } else {
+      fire(events_.interstitialLoadFailed, AdError{509, initialized_ ? "No ads to load" : "Not initialised"});
+    }
+  });
+}
+
+void LocalAdNetwork::impression(const std::string& unit, std::optional<double> revenue) {
+  ImpressionData d{revenue, "local", unit, unit == "interstitial" ? "Interstitial_Default" : "Rewarded_Default"};
+  nlohmann::ordered_json rec{{"op", "impression"}, {"ad_unit", d.adUnit}, {"ad_network", d.adNetwork}, {"instance", d.instanceName}};
+  rec["revenue"] = revenue ? nlohmann::ordered_json(*revenue) : nlohmann::ordered_json(nullptr);
+  recorder_.append(rec);
+  fire(events_.impressionDataReady, &d);
+  fire(events_.impressionSucceeded, &d);
+}
+
+void LocalAdNetwork::onApplicationPause(bool paused) { recorder_.append({{"op", "pause"}, {"paused", paused}}); }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Attribution without a vendor: each event is recorded as {"event":name,"params":{key:value,…}} in
-// attribution.jsonl (parameters in key order). Never stopped unless a test stops it.
+// attribution.jsonl (parameters in key order), each ad-revenue entry as {"revenue":{"network":…,
+// "network_type":…,"amount":…,"currency":…,"params":{…}}} and the module's start as
+// {"ad_revenue_start":[types]}. Never stopped unless a test stops it.
 #include "platform/IAttribution.h"
 #include "platform/JsonLinesRecorder.h"
 
@@ -11,10 +13,15 @@ class LocalAttribution : public IAttribution {
   bool isStopped() const override { return stopped_; }
   void setStopped(bool stopped) { stopped_ = stopped; }
   void sendEvent(const std::string& name, const std::map<std::string, std::string>& params) override;
+  void startAdRevenue(const std::vector<std::string>& adTypes) override;
+  void logAdRevenue(const std::string& networkLabel, MediationNetworkType networkType, double amount,
+                    const std::string& currency, const std::vector<std::pair<std::string, std::string>>& params) override;
+  bool adRevenueStarted() const { return adRevenueStarted_; }
   const JsonLinesRecorder& recorder() const { return recorder_; }
 
  private:
   bool stopped_ = false;
+  bool adRevenueStarted_ = false;
   JsonLinesRecorder recorder_{"attribution.jsonl"};
 };
 

@@ -123,6 +123,12 @@ UnitTemplateData readTemplate(const ContentReader& root, const char* kind, bool 
   d.projectile_radius = t.positive("projectile_radius");
   d.ally_color = t.color("ally_color");
   d.enemy_color = t.color("enemy_color");
+  if (t.value().contains("long_arm")) {
+    const ContentReader arm = t.member("long_arm");
+    d.long_arm = true;
+    d.left_arm_duration = arm.positive("left_duration");
+    d.right_arm_duration = arm.positive("right_duration");
+  }
   const ContentReader scale = t.array("scale", GameContent::kTiers, GameContent::kTiers);
   for (size_t i = 0; i < scale.size(); ++i)
     d.scale.push_back(scale.element(i, "e" + std::to_string(i + 1)).asNumber(0.0f, /*minExclusive=*/true));
@@ -186,11 +192,13 @@ std::optional<GameContent> GameContent::load(const std::filesystem::path& conten
     const json units = ContentReader::parseFile(contentDir / "units.json", shown("units.json"));
     const json stage = ContentReader::parseFile(contentDir / "stage.json", shown("stage.json"));
     const json templates = ContentReader::parseFile(contentDir / "templates.json", shown("templates.json"));
+    const json meta = ContentReader::parseFile(contentDir / "meta.json", shown("meta.json"));
     const json art = ContentReader::parseFile(contentDir / "art.json", shown("art.json"));
     c.levels = readLevels(ContentReader(levels, shown("levels.json")));
     c.units = readUnits(ContentReader(units, shown("units.json")));
     c.stage = readStage(ContentReader(stage, shown("stage.json")));
     c.templates = readTemplates(ContentReader(templates, shown("templates.json")));
+    c.meta = MetaContent::read(ContentReader(meta, shown("meta.json")));
     c.art = readArt(ContentReader(art, shown("art.json")));
     checkLevelsAgainstStage(c, shown("levels.json"));
     error.clear();

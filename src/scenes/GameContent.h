@@ -1,9 +1,10 @@
 #pragma once
-// The designers' data of the game scene, read from five JSON files of the content folder:
+// The designers' data of the game scene, read from six JSON files of the content folder:
 //   levels.json     the level table (LevelData)
 //   units.json      the unit table (AnimalLevelData)
 //   stage.json      enemy spawn slots, maps, grid cells, home camera (StageData)
 //   templates.json  what the unit templates are made of, per kind (TemplateData)
+//   meta.json       daily rewards, the one-time offer, the lucky box (MetaContent)
 //   art.json        the picture of every unit tier, projectile and icon (ArtTable)
 // load() refuses content that would break the game later: it checks the limits the level
 // controller and the units rely on when they index these tables without checks (see load()).
@@ -13,6 +14,7 @@
 
 #include "game/AnimalLevelData.h"
 #include "game/LevelData.h"
+#include "scenes/MetaContent.h"
 #include "scenes/ArtTable.h"
 #include "scenes/StageData.h"
 #include "scenes/TemplateData.h"
@@ -25,9 +27,10 @@ struct GameContent {
   AnimalLevelData units;
   StageData stage;
   TemplateData templates;
+  MetaContent meta;  // meta.json: daily rewards, the one-time offer, the lucky box
   ArtTable art;
 
-  // Reads the five files of `contentDir`. On any fault returns nothing and sets `error` to one line
+  // Reads the six files of `contentDir`. On any fault returns nothing and sets `error` to one line
   // naming the file and the entry; never throws. Refused, besides missing files, invalid JSON and
   // members of the wrong type:
   // - a level without enemies, or with more enemies than the stage has slots;

@@ -37,8 +37,6 @@
 #include "units/Deleting.h"
 #include "units/Tutorial.h"
 #include "engine/scene/Layers.h"
-#include "meta/LuckyBoxPopup.h"
-#include "meta/NewLevelPopup.h"
 #include "meta/NotiPopup.h"
 #include "meta/PanelGem.h"
 #include "meta/BonusLevelPopup.h"
@@ -73,7 +71,9 @@ void buildToast(Transform* ui, UIController* uic) {
   GameObject* noti = createUiObject("NotiPopup", ui, {0, 200}, {900, 120});
   auto* np = noti->addComponent<NotiPopup>();
   GameObject* notiMain = createUiObject("main", &noti->transform(), {0, 0}, {900, 120});
-  notiMain->addComponent<Image>()->color = Color{0, 0, 0, 0.6f};
+  auto* notiBack = notiMain->addComponent<Image>();
+  notiBack->color = Color{0, 0, 0, 0.6f};
+  notiBack->raycastTarget = false;  // taps go through to the popup buttons under the toast
   np->main = notiMain->getComponent<RectTransform>();
   np->txtNoti = label("txtNoti", &notiMain->transform(), {}, {880, 110}, "", 44);
   noti->setActive(false);
@@ -113,30 +113,6 @@ void buildPopups(Transform* ui, UIController* uic) {
   uic->deletePopup = dp;
 
   uic->winPopup = buildResultPopup(ui);
-
-  GameObject* boxRoot = popupRoot("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f});
-  auto* box = boxRoot->addComponent<LuckyBoxPopup>();
-  box->main = boxRoot->transform().find("main");
-  label("title", box->main, {0, 400}, {800, 120}, "幸运宝箱", 72);
-  createUiObject("chest", box->main, {0, 40}, {420, 420})->addComponent<Image>()->sprite = "chest";
-  GameObject* boxClose = button("btn_close", box->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  label("text", &boxClose->transform(), {}, {300, 100}, "关闭", 48);
-  onClick(boxClose, [box] { box->Hide(); });
-  boxRoot->setActive(false);
-  uic->luckyBoxPopup = box;
-
-  GameObject* newRoot = popupRoot("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f});
-  auto* nlp = newRoot->addComponent<NewLevelPopup>();
-  nlp->main = newRoot->transform().find("main");
-  label("title", nlp->main, {0, 400}, {800, 120}, "新单位!", 72)->color = Color::black();
-  nlp->img_icon = createUiObject("img_icon", nlp->main, {0, 60}, {420, 420})->addComponent<Image>();
-  nlp->txt_tier = label("txt_tier", nlp->main, {0, -220}, {800, 90}, "", 52);
-  nlp->txt_tier->color = Color{0.15f, 0.2f, 0.35f};
-  GameObject* ok = button("btn_close", nlp->main, {0, -400}, {320, 130}, Color{0.3f, 0.75f, 0.35f});
-  label("text", &ok->transform(), {}, {300, 100}, "太好了", 52);
-  onClick(ok, [nlp] { nlp->Hide(); });
-  newRoot->setActive(false);
-  uic->newLevelPopup = nlp;
 }
 
 // The HUD's own buttons: settings, add coins by video, lucky wheel, collection and summon.
@@ -437,7 +413,7 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus->loop = true;
 
   buildPopups(ui, uic);
-  buildMetaPopups(ui, uic);
+  buildMetaPopups(ui, uic, content);
   uic->bonusLevelPopup = buildBonusLevelPopup(ui);
   buildToast(ui, uic);
   lc->level_bonus = buildBonusLayouts(content);

@@ -2,52 +2,98 @@
 
 #include <string>
 
-#include "engine/scene/GameObject.h"
-#include "meta/DailyReward.h"
-#include "meta/DictionaryPopup.h"
-#include "meta/GiftPopup.h"
-#include "meta/LuckyWheelPopup.h"
-#include "meta/NewMapPopup.h"
-#include "meta/OfflineEarningPopup.h"
-#include "meta/Only1TimePopup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "meta/DailyRewardItem.h"
 #include "meta/RatingPopup.h"
 #include "meta/SettingPopup.h"
-#include "meta/SummonPopup.h"
 #include "meta/UIController.h"
-#include "scenes/SceneWidgets.h"
+#include "scenes/GameContent.h"
+#include "scenes/MetaPopupParts.h"
 
 using namespace engine;
 
 namespace scenes {
-namespace {
+namespace meta_ui {
 
-// A popup with a title and a close button; its object starts inactive.
-template <class P>
-P* simplePopup(const std::string& name, Transform* ui, const std::string& title) {
-  GameObject* root = popupRoot(name, ui, Color{0.95f, 0.9f, 0.8f});
-  auto* p = root->addComponent<P>();
-  p->main = root->transform().find("main");
-  label("title", p->main, {0, 420}, {800, 120}, title, 64)->color = Color::black();
-  GameObject* close = button("btn_close", p->main, {0, -420}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  label("text", &close->transform(), {}, {300, 100}, "关闭", 48);
-  onClick(close, [p] { p->Hide(); });
-  root->setActive(false);
-  return p;
+GameObject* captioned(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color,
+                      const std::string& caption, std::function<void()> fn, int fontSize) {
+  GameObject* b = button(name, parent, pos, size, color);
+  label("text", &b->transform(), {}, size, caption, fontSize);
+  onClick(b, std::move(fn));
+  return b;
+}
+
+Image* picture(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color, const std::string& sprite) {
+  GameObject* o = createUiObject(name, parent, pos, size);
+  auto* img = o->addComponent<Image>();
+  img->color = color;
+  img->sprite = sprite;
+  img->raycastTarget = false;
+  return img;
+}
+
+void unitTiles(Transform* parent, const DailyRewardItem& units, Vec2 first, float step, float size) {
+  for (size_t i = 0; i < units.items.size(); ++i) {
+    const DItem& u = units.items[i];
+    const bool human = u.type == animal_type::human;
+    Image* tile = picture("unit" + std::to_string(i), parent, {first.x + step * static_cast<float>(i), first.y}, {size, size},
+                          human ? kHumanColor : kAnimalColor, human ? "circle" : "");
+    label("tier", &tile->transform(), {}, {size, size}, std::to_string(static_cast<int>(u.evolution) + 1),
+          static_cast<int>(size * 0.5f));
+  }
+}
+
+}  // namespace meta_ui
+
+namespace {
+using namespace meta_ui;
+
+// A switch: child 0 the on picture, child 1 the off picture.
+GameObject* toggle(const std::string& name, Transform* parent, float y, const std::string& caption, std::function<void()> fn) {
+  label(name + "_label", parent, {-180, y}, {360, 100}, caption, 48)->color = Color::black();
+  GameObject* s = button(name, parent, {200, y}, {220, 100}, Color{1, 1, 1, 0});
+  Image* on = picture("on", &s->transform(), {}, {220, 100}, kGreen);
+  label("text", &on->transform(), {}, {220, 100}, "ON", 44);
+  Image* off = picture("off", &s->transform(), {}, {220, 100}, kGrey);
+  label("text", &off->transform(), {}, {220, 100}, "OFF", 44);
+  onClick(s, std::move(fn));
+  return s;
+}
+
+void buildSettings(Transform* ui, UIController* uic) {
+  auto* p = shell<SettingPopup>("SettingPopup", ui, Color{0.92f, 0.92f, 0.96f}, "设置");
+  p->sound = toggle("sound", p->main, 200, "Sound", [p] { p->Sound(); });
+  p->music = toggle("music", p->main, 40, "Music", [p] { p->Music(); });
+  p->vibrate = toggle("vibrate", p->main, -120, "Vibration", [p] { p->Vibrate(); });
+  uic->settingPopup = p;
+}
+
+void buildRating(Transform* ui, UIController* uic) {
+  auto* p = shell<RatingPopup>("RatingPopup", ui, Color{0.98f, 0.95f, 0.85f}, "");
+  p->txt_title = label("txt_title", p->main, {0, 300}, {820, 100}, "", 52);
+  p->txt_title->color = Color::black();
+  for (int n = 1; n <= 5; ++n) {
+    GameObject* b = button("star" + std::to_string(n), p->main, {-320.0f + 160.0f * static_cast<float>(n - 1), 60}, {140, 140},
+                           Color{0.75f, 0.75f, 0.75f});
+    Image* full = picture("full", &b->transform(), {}, {120, 120}, kGold, "circle");
+    full->gameObject()->setActive(false);
+    p->stars.push_back(full->gameObject());
+    onClick(b, [p, n] { p->SelectStar(n); });
+  }
+  p->hand = picture("hand", p->main, {360, -40}, {100, 100}, Color{1, 1, 1, 0.95f}, "hand")->gameObject();
+  captioned("btn_rate", p->main, {0, -300}, {420, 140}, kGreen, "RATE", [p] { p->RateUs(); }, 56);
+  uic->ratingPopup = p;
 }
 
 }  // namespace
 
-void buildMetaPopups(Transform* ui, UIController* uic) {
-  uic->offlineEarningPopup = simplePopup<OfflineEarningPopup>("OfflineEarningPopup", ui, "离线收益");
-  uic->dailyRewardPopup = simplePopup<DailyReward>("DailyRewardPopup", ui, "每日奖励");
-  uic->only1TimePopup = simplePopup<Only1TimePopup>("Only1TimePopup", ui, "限时优惠");
-  uic->luckyWheelPopup = simplePopup<LuckyWheelPopup>("LuckyWheelPopup", ui, "幸运转盘");
-  uic->summonPopup = simplePopup<SummonPopup>("SummonPopup", ui, "召唤");
-  uic->dictionaryPopup = simplePopup<DictionaryPopup>("DictionaryPopup", ui, "图鉴");
-  uic->settingPopup = simplePopup<SettingPopup>("SettingPopup", ui, "设置");
-  uic->giftPopup = simplePopup<GiftPopup>("GiftPopup", ui, "礼物");
-  uic->newMapPopup = simplePopup<NewMapPopup>("NewMapPopup", ui, "新地图");
-  uic->ratingPopup = simplePopup<RatingPopup>("RatingPopup", ui, "评价我们");
+void buildMetaPopups(Transform* ui, UIController* uic, const GameContent& content) {
+  buildRewardPopups(ui, uic, content);
+  buildOfferPopups(ui, uic, content);
+  buildUnitPopups(ui, uic, content);
+  buildSettings(ui, uic);
+  buildRating(ui, uic);
 }
 
 }  // namespace scenes

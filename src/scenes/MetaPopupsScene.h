@@ -5,7 +5,8 @@ namespace engine {
 class Transform;
 }
 class UIController;
+struct GameContent;
 
 namespace scenes {
-void buildMetaPopups(engine::Transform* ui, UIController* uic);
+void buildMetaPopups(engine::Transform* ui, UIController* uic, const GameContent& content);
 }

@@ -26,6 +26,9 @@ struct UnitTemplateData {
   engine::Color ally_color;
   engine::Color enemy_color;
   std::vector<float> scale;  // per tier, 15 entries > 0
+  // Optional "long_arm": the model has stretchable arms, with the seconds of one stretch per arm.
+  bool long_arm = false;
+  float left_arm_duration = 0.25f, right_arm_duration = 0.25f;
 };
 
 struct TemplateData {

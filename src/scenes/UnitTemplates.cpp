@@ -17,6 +17,7 @@
 #include "units/ArrowAlly.h"
 #include "units/ArrowEnemy.h"
 #include "units/Enemy.h"
+#include "units/LongHand.h"
 
 using namespace engine;
 
@@ -73,6 +74,31 @@ Animator* buildModel(GameObject* body, const UnitTemplateData& d, ::animal_type 
   return anim;
 }
 
+// Stretchable arms: a holder turned to face backwards, so that the arms' local -z (the direction
+// they stretch in) points where the body faces. Each arm is a unit-long segment and a hand at its end.
+void buildLongArms(GameObject* body, const UnitTemplateData& d, Color color) {
+  GameObject* arms = child("arms", body, {0, 0.5f, 0});
+  arms->transform().setLocalEulerAngles({0, 180, 0});
+  auto* lh = arms->addComponent<LongHand>();
+  lh->left_duration = d.left_arm_duration;
+  lh->right_duration = d.right_arm_duration;
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? 0.55f : -0.55f;  // the holder is turned: +x is the body's left
+    GameObject* seg = child(side == 0 ? "left_long" : "right_long", arms, {x, 0, 0});
+    auto* segShape = seg->addComponent<ShapeRenderer>();
+    segShape->shape = Shape::Box;
+    segShape->size = {0.14f, 0.14f, 1.0f};
+    segShape->color = color;
+    GameObject* hand = child(side == 0 ? "left_hand" : "right_hand", arms, {x, 0, -0.5f});
+    auto* handShape = hand->addComponent<ShapeRenderer>();
+    handShape->shape = Shape::Sphere;
+    handShape->size = {0.26f, 0.26f, 0.26f};
+    handShape->color = Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
+    (side == 0 ? lh->left_long : lh->right_long) = &seg->transform();
+    (side == 0 ? lh->left_hand : lh->right_hand) = &hand->transform();
+  }
+}
+
 struct Common {
   GameObject* root;
   Transform* body;
@@ -99,6 +125,7 @@ Common buildCommon(const UnitTemplateData& d, ::animal_type kind, int tier, bool
 
   GameObject* bodyObj = child("body", root);
   buildModel(bodyObj, d, kind, tier, ally ? d.ally_color : d.enemy_color);
+  if (d.long_arm) buildLongArms(bodyObj, d, ally ? d.ally_color : d.enemy_color);
   if (ally) bodyObj->addComponent<platform::Outline>()->setEnabled(false);
 
   // Projectiles aim 3 world units below the health bar; the bar stands high enough above the battle
@@ -169,6 +196,7 @@ TemplatePtr makeAllyTemplate(const UnitTemplateData& d, ::animal_type kind, int 
     ally->throw_objects = buildProjectiles<ArrowAlly>(c.root, d, true);
     ally->par_appear = particles("appear", c.root, 0.6);
     ally->par_special_appear = particles("special_appear", c.root, 2.0);
+    if (auto* arms = c.root->getComponentInChildren<LongHand>(true)) arms->hookIntoUnit();
     c.root->setActive(false);
     return c.root;
   });
@@ -203,6 +231,7 @@ TemplatePtr makeEnemyTemplate(const UnitTemplateData& d, ::animal_type kind, int
     keyShape->color = Color{1.0f, 0.8f, 0.1f};
     key->setActive(false);
     enemy->key_drop = key;
+    if (auto* arms = c.root->getComponentInChildren<LongHand>(true)) arms->hookIntoUnit();
     c.root->setActive(false);
     return c.root;
   });

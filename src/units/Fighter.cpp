@@ -154,6 +154,7 @@ Routine Fighter<O, P>::meleeLoop(Ref<O> victim) {
     }
     faceTo(victim->transform().position());
     playClip(randomAttack());
+    if (on_mele_attack_target) on_mele_attack_target(&victim->transform());  // e.g. stretching arms
     victim->TakeDamage(damage, false);
     co_await wait(T);
   }

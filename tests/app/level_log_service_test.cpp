@@ -23,9 +23,10 @@ TEST(LevelLogService, OneLevelPostsItsLevelMessageAndLogsTheWin) {
   server.start();
   testing_support::TempDir dir;
   {
-    // The SDK starts and sends on real time: real seconds before the level and after it.
+    // The SDK starts and sends on real time: real seconds before the level and after it. A first
+    // start asks for consent first.
     std::ofstream script(dir / "level.txt");
-    script << "realtime 2\nwait 4\ntap buy_human\nwait 2\ndrag 2 12\nwait 1\ntap btn_start\nwait 60\n"
+    script << "realtime 2\ntap btn_yes\nwait 4\ntap buy_human\nwait 2\ndrag 2 12\nwait 1\ntap btn_start\nwait 60\n"
               "tap WinPopup/btn_next\nwait 2\nrealtime 6\ndump\nquit\n";
   }
   const std::string cmd = "'" + game.string() + "' --headless --data-dir '" + (dir / "data").string() + "' --warehouse-url " +

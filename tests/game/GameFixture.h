@@ -49,6 +49,9 @@ class GameTest : public ::testing::Test {
     engine::Log::setConsole(false);
     store_ = engine::SettingsStore::inMemory();
     engine::PlayerPrefs::bind(store_.get());
+    // A device that answered the consent question with "yes" on an earlier start: no popup.
+    engine::PlayerPrefs::SetInt("rate_gdpr", 1);
+    engine::PlayerPrefs::SetInt("rate_gdpr_value", 1);
     engine::Random::seed(12345);
     engine::WallClock::setLocalNow("2026-12-22T08:00:00");
     WinPopup::resetRun();

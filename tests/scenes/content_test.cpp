@@ -111,10 +111,19 @@ json baseTemplates() {
   return t;
 }
 
+json baseMeta() {
+  json m;
+  for (int d = 0; d < 7; ++d) m["daily_rewards"].push_back({{"items", {{{"animal_type", "animal"}, {"evolution", d}}}}});
+  m["one_time_offer"] = {{"items", {{{"animal_type", "human"}, {"evolution", 2}}}}};
+  m["lucky_box"] = {{"boxes", 6}};
+  return m;
+}
+
 json shippedArt() { return json::parse(std::ifstream(GameContent::defaultDir() / "art.json")); }
 
 struct Files {
-  json levels = baseLevels(), units = baseUnits(), stage = baseStage(), templates = baseTemplates(), art = shippedArt();
+  json levels = baseLevels(), units = baseUnits(), stage = baseStage(), templates = baseTemplates(), meta = baseMeta(),
+       art = shippedArt();
 };
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -124,6 +133,7 @@ void writeAll(const testing_support::TempDir& dir, const Files& f) {
   write(dir / "units.json", f.units.dump());
   write(dir / "stage.json", f.stage.dump());
   write(dir / "templates.json", f.templates.dump());
+  write(dir / "meta.json", f.meta.dump());
   write(dir / "art.json", f.art.dump());
 }
 
@@ -211,6 +221,14 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
       {"invalid JSON", {}, "templates.json", ": not valid JSON (",
        [](const fs::path& dir) { write(dir / "templates.json", R"({"animal": {)"); }},
       {"missing file", {}, "stage.json", ": cannot be read", [](const fs::path& dir) { fs::remove(dir / "stage.json"); }},
+      {"six daily lists", [](Files& f) { f.meta["daily_rewards"].erase(6); },
+       "meta.json", R"(: "daily_rewards" has 6 entries, needs 7)"},
+      {"a day without units", [](Files& f) { f.meta["daily_rewards"][2]["items"] = json::array(); },
+       "meta.json", R"(: "daily_rewards": day 3: "items" has 0 entries, needs at least 1)"},
+      {"offer of an unknown tier", [](Files& f) { f.meta["one_time_offer"]["items"][0]["evolution"] = 15; },
+       "meta.json", R"(: "one_time_offer": "items": unit 1: "evolution" must be an integer from 0 to 14, got 15)"},
+      {"a box count of 0", [](Files& f) { f.meta["lucky_box"]["boxes"] = 0; },
+       "meta.json", R"(: "lucky_box": "boxes" must be an integer from 1 to 12, got 0)"},
   };
   for (const BadCase& c : cases) {
     testing_support::TempDir dir;

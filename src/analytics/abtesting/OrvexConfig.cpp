@@ -12,6 +12,7 @@
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "analytics/core/OrvexTesting.h"
+#include "analytics/core/ThreadException.h"
 
 namespace orvex {
 
@@ -100,6 +101,10 @@ void OrvexConfig::UpdateFromWeb() {
                                OrvexLogUtils::ExceptionPtrText(std::current_exception()),
                            kAnalytics);
     }
+  } catch (const ThreadException&) {
+    // A store or main-thread wait timed out while the request was being built: start-up runs this
+    // initialiser again, as it does every other one, instead of skipping the fetch for the run.
+    throw;
   } catch (...) {
     OrvexLogUtils::Error("A/B configuration not updated, the stored values stay in force: " +
                              OrvexLogUtils::ExceptionPtrText(std::current_exception()),

@@ -14,11 +14,11 @@
 //     (or an unreadable one, which the preference store logs and deletes) the identifier is "";
 //  3. one fetch (SendConfig): on success its answer is applied and stored in place of the old one;
 //     on any failure (no A/B address, no connection, timeout, a status outside 2xx, an unreadable
-//     answer, the main thread not answering) an error line is written and the stored values stay in
-//     force;
+//     answer) an error line is written and the stored values stay in force;
 //  4. UpdatedFromNet turns true: after the values are final, so a reader that sees it true reads them.
-// A ThreadException from the preference store in step 2 reaches the start-up, which calls Init again;
-// the steps are safe to repeat until step 4.
+// A ThreadException (a preference-store or main-thread wait that timed out in step 2, or while the
+// request of step 3 is being built) reaches the start-up, which calls Init again; the steps are
+// safe to repeat until step 4.
 #include <cstddef>
 #include <string>
 #include <typeinfo>

@@ -1,6 +1,8 @@
 #include "analytics/abtesting/SendConfig.h"
 
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 
 #include "analytics/abtesting/AbTestingState.h"
 #include "analytics/core/OrvexHost.h"
@@ -21,13 +23,19 @@ constexpr const char* kAnalytics = OrvexLogUtils::AnalyticsColor;
 
 std::atomic<std::int64_t> gTimeoutMs{0};
 
-// Runs action on the main thread and waits; a main thread that does not answer fails the request.
-// The action runs later even then, so it owns what it writes (see TriggerSync).
+// Runs action on the main thread and waits. A main thread that does not answer in time throws
+// ThreadException, so start-up runs the initialiser again; an action that fails throws
+// std::runtime_error (the fetch fails). The action runs later even after a timeout, so it owns what
+// it writes (see TriggerSync).
 void OnMainThread(std::function<void()> action, const char* what) {
-  const bool done = OrvexHostObjectUtils::TriggerSync(std::move(action), [what](const std::exception& e) {
+  auto timedOut = std::make_shared<std::atomic<bool>>(false);
+  const bool done = OrvexHostObjectUtils::TriggerSync(std::move(action), [what, timedOut](const std::exception& e) {
+    if (dynamic_cast<const ThreadException*>(&e)) timedOut->store(true);
     OrvexLogUtils::Warning(std::string(what) + ": " + OrvexLogUtils::ExceptionText(e), kAnalytics);
   });
-  if (!done) throw ThreadException(std::string(what) + ": the main thread did not answer");
+  if (done) return;
+  if (timedOut->load()) throw ThreadException(std::string(what) + ": the main thread did not answer in time");
+  throw std::runtime_error(std::string(what) + ": the main thread could not do it");
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class OrvexJson {
 
   template <class T>
   static std::string Encode(const T& value) {
+    // An integer's JSON text is its decimal digits.
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) return std::to_string(value);
     const Json j = value;
     // Invalid UTF-8 in a string is replaced rather than thrown on.
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

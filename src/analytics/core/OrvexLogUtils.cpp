@@ -28,6 +28,28 @@ std::string OrvexLogUtils::Format(std::string_view text, const char* color) {
   return line;
 }
 
+void OrvexLogUtils::InfoJoined(std::string_view prefix, std::string_view text, const char* color) {
+  if (!EnableLog()) return;
+  IOrvexHost* host = TryHost();
+  if (!host) return;
+  std::string line;
+  if (!color) {
+    line.reserve(prefix.size() + text.size());
+    line += prefix;
+    line += text;
+  } else {
+    const std::string_view c(color);
+    line.reserve(prefix.size() + text.size() + c.size() + 19);
+    line += "<color=";
+    line += c;
+    line += "> ";
+    line += prefix;
+    line += text;
+    line += " </color>";
+  }
+  host->Log(LogLevel::Info, line);
+}
+
 std::string OrvexLogUtils::ExceptionText(const std::exception& e) {
   return Demangle(typeid(e).name()) + ": " + e.what();
 }

@@ -29,6 +29,9 @@ class OrvexLogUtils {
   static void Warning(const T& info, const char* color = nullptr) {
     Write(LogLevel::Warning, Text(info), color);
   }
+  // The information line prefix + text, built once (no copy of either part before it is known that
+  // a line is written).
+  static void InfoJoined(std::string_view prefix, std::string_view text, const char* color = nullptr);
   // An AggregateException (directly or as an exception_ptr) writes one error line per inner exception.
   template <class T>
   static void Error(const T& info, const char* color = nullptr) {

@@ -47,9 +47,19 @@ void GetPrimitive(const std::string& key) {
 }
 
 void SavePrimitive(const std::string& key, const std::string& text) {
-  Host().SetString(StoreKey(key), text);
+  // The prefixed key is made in one buffer kept by the main thread: messages save their sequence
+  // number on every event.
+  static thread_local std::string storeKey;
+  storeKey.assign(OrvexPlayerPrefUtils::OrvexPropertiesPrefix);
+  storeKey += key;
+  Host().SetString(storeKey, text);
   std::lock_guard lock(S().cacheMutex);
-  S().cache[key] = text;
+  auto it = S().cache.find(key);
+  if (it == S().cache.end()) {
+    S().cache.emplace(key, text);
+  } else {
+    it->second = text;
+  }
 }
 
 void DeletePrimitive(const std::string& key) {

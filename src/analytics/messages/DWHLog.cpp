@@ -51,7 +51,10 @@ struct State {
 
   std::mutex inFlightMutex;
   std::condition_variable inFlightCv;
-  int inFlight = 0;  // wrappers taken from a queue by a flush and not yet settled
+  int inFlight = 0;        // wrappers taken from a queue by a flush and not yet settled
+  bool holdSends = false;  // a save is storing the queues: no flush takes another wrapper
+  // Set while a save runs: the posts in flight give up, and their wrappers go back to their queue.
+  std::atomic<bool> abandonSends{false};
 
   std::atomic<long long> scheduleDelayMs{DWHLog::ScheduleDelay.count()};
 };
@@ -61,23 +64,60 @@ State& S() {
   return *state;
 }
 
-// Counts a flush's wrapper from before it is taken until it is sent, re-queued or dropped.
+// Counts a flush's wrapper from before it is taken until it is sent, re-queued or dropped. Not
+// granted while a save holds the sends (then the flush run ends and the save sees every wrapper).
 class InFlight {
  public:
   InFlight() {
     std::lock_guard lock(S().inFlightMutex);
+    if (S().holdSends) return;
     ++S().inFlight;
+    granted_ = true;
   }
   ~InFlight() {
+    if (!granted_) return;
     {
       std::lock_guard lock(S().inFlightMutex);
       --S().inFlight;
     }
     S().inFlightCv.notify_all();
   }
+  explicit operator bool() const { return granted_; }
   InFlight(const InFlight&) = delete;
   InFlight& operator=(const InFlight&) = delete;
+
+ private:
+  bool granted_ = false;
 };
+
+// While alive: no flush takes a wrapper, the posts in flight are abandoned (their wrappers go back
+// to their queues, not counted as failures), and the end of those posts is awaited for a bounded
+// time. At quit every request of the process is abandoned as well.
+class SendsHeld {
+ public:
+  explicit SendsHeld(std::chrono::milliseconds wait) {
+    State& s = S();
+    {
+      std::lock_guard lock(s.inFlightMutex);
+      s.holdSends = true;
+    }
+    s.abandonSends.store(true);
+    OrvexNetUtils::WakeRequests();
+    if (!OrvexHostObjectUtils::ApplicationRunning()) OrvexNetUtils::AbortAll();
+    std::unique_lock lock(s.inFlightMutex);
+    s.inFlightCv.wait_for(lock, wait, [&s] { return s.inFlight == 0; });
+  }
+  ~SendsHeld() {
+    State& s = S();
+    s.abandonSends.store(false);
+    std::lock_guard lock(s.inFlightMutex);
+    s.holdSends = false;
+  }
+  SendsHeld(const SendsHeld&) = delete;
+  SendsHeld& operator=(const SendsHeld&) = delete;
+};
+
+bool Abandoned() { return OrvexNetUtils::IsAborting() || S().abandonSends.load(); }
 
 // Runs action on the main thread later; when it cannot be queued the failure is a warning.
 void OnMainLater(std::function<void()> action) {
@@ -86,7 +126,7 @@ void OnMainLater(std::function<void()> action) {
 
 void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWrapper>& queue) {
   try {
-    queue.Enqueue(message->Wrap());
+    queue.Enqueue(DwhMessage::WrapOwned(message));
   } catch (const ThreadException& e) {
     // The sequence number could not be read in time: wrap the same message on the main thread.
     OrvexLogUtils::Warning(e, kColor);
@@ -96,9 +136,10 @@ void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWra
   }
 }
 
-// Builds a message, wraps it and queues it; the facade's error rules.
-template <class Make>
-void Submit(Make make, std::function<void()> again, LimitQueue<DataWrapper>& queue) {
+// Builds a message, wraps it and queues it; the facade's error rules. `again` (the same call, run on
+// the main thread after a store wait timed out) becomes a queued action only when it is needed.
+template <class Make, class Again>
+void Submit(Make make, Again&& again, LimitQueue<DataWrapper>& queue) {
   std::shared_ptr<DwhMessage> message;
   try {
     message = make();
@@ -107,7 +148,7 @@ void Submit(Make make, std::function<void()> again, LimitQueue<DataWrapper>& que
     return;
   } catch (const ThreadException& e) {
     OrvexLogUtils::Warning(e, kColor);
-    OnMainLater(std::move(again));
+    OnMainLater(std::function<void()>(std::forward<Again>(again)));
     return;
   } catch (...) {
     OrvexLogUtils::Error(std::current_exception(), kColor);
@@ -127,11 +168,6 @@ void LoadRequestsOrDefer() {
     return;
   }
   OrvexHostObjectUtils::Trigger(&DWHLog::LoadRequests, [](const std::exception&) { S().loadPending.store(true); });
-}
-
-void WaitForSendsInFlight(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(S().inFlightMutex);
-  S().inFlightCv.wait_for(lock, timeout, [] { return S().inFlight == 0; });
 }
 
 // Tests: the messages' and the delivery's static state goes with the rest of the SDK's.
@@ -262,14 +298,15 @@ void DWHLog::FlushWaitQueue() {
   while (!s.waiting.IsEmpty() && fails < FailsPerRun && !Quitting()) {
     {
       InFlight counted;
+      if (!counted) break;  // the queue is being stored
       std::optional<DataWrapper> wrapper = s.waiting.Dequeue();
       if (wrapper) {
         try {
-          wrapper->Send();
+          wrapper->Send(&s.abandonSends);
           fails = 0;
         } catch (...) {
-          if (OrvexNetUtils::IsAborting()) {
-            // Abandoned because the application quits: back in the queue to be stored, not a failure.
+          if (Abandoned()) {
+            // Abandoned because the game stops or quits: back in the queue to be stored, not a failure.
             s.waiting.Enqueue(std::move(*wrapper));
             break;
           }
@@ -296,11 +333,16 @@ void DWHLog::FlushNoWaitQueue() {
   if (OrvexEndpoints::WarehouseUrl().empty()) return;
   while (!s.noWaiting.IsEmpty() && !Quitting()) {
     InFlight counted;
+    if (!counted) break;  // the queue is being stored
     std::optional<DataWrapper> wrapper = s.noWaiting.Dequeue();
     if (!wrapper) continue;
     try {
-      wrapper->Send();
+      wrapper->Send(&s.abandonSends);
     } catch (...) {
+      if (Abandoned()) {
+        s.noWaiting.Enqueue(std::move(*wrapper));  // not sent: stored with the others
+        break;
+      }
       OrvexLogUtils::Error(std::current_exception(), kColor);
     }
   }
@@ -309,19 +351,21 @@ void DWHLog::FlushNoWaitQueue() {
 void DWHLog::SaveRequest() {
   State& s = S();
   std::lock_guard monitor(s.waitingMonitor);
-  if (!OrvexHostObjectUtils::ApplicationRunning()) {
-    // Quitting: abandon the post in flight so its wrapper is back in the queue before the save.
-    OrvexNetUtils::AbortAll();
-    WaitForSendsInFlight(QuitSendWait);
-  }
+  // The posts in flight are abandoned so their wrappers are back in the queues before the save: a
+  // pause may be followed by the end of the process without another stop.
+  const SendsHeld held(StopSendWait);
   // Stored wrappers that were never read must not be overwritten unread.
   if (s.loadPending.exchange(false)) LoadRequests();
   OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
   int taken = 0;
-  for (; taken < MaxStoredRequests; ++taken) {
-    std::optional<DataWrapper> wrapper = s.waiting.Dequeue();
-    if (!wrapper) break;
-    OrvexPlayerPrefUtils::Save(CachedRequestListPrefix + std::to_string(taken), *wrapper);
+  // The waiting wrappers first, then the resource messages not sent yet (the totals the counter has
+  // just flushed among them): once stored they come back into the waiting queue.
+  for (LimitQueue<DataWrapper>* queue : {&s.waiting, &s.noWaiting}) {
+    for (; taken < MaxStoredRequests; ++taken) {
+      std::optional<DataWrapper> wrapper = queue->Dequeue();
+      if (!wrapper) break;
+      OrvexPlayerPrefUtils::Save(CachedRequestListPrefix + std::to_string(taken), *wrapper);
+    }
   }
   // The number saved is the number actually taken (a flush may have taken some meanwhile), so the
   // next load never reads an older entry left under a higher index.

@@ -4,7 +4,8 @@
 //
 // Delivery rules (numbers are contract):
 //  - Two queues of limit 100 (each keeps at most 101, dropping its oldest): WaitingQueue (retried
-//    and stored) and NoWaitingQueue (resource messages: sent once, never retried or stored).
+//    and stored) and NoWaitingQueue (resource messages: sent once, never retried; stored only
+//    when a stop comes before they were sent, see below).
 //  - The first use of Log() loads the stored wrappers (when WaitingQueue is empty), registers
 //    SaveRequest at game stop (priority 2) and LoadRequests at game continue (priority 0), and
 //    starts a pool job that waits 3 s and then schedules FlushWaitQueue and FlushNoWaitQueue every
@@ -14,9 +15,14 @@
 //    grows by 1 and it goes back to the tail while legal (retention and session always; the other
 //    kinds are dropped at their second failure).
 //  - With no warehouse address set nothing is sent: wrappers stay queued (and stored at stop).
-//  - At quit, requests in flight are abandoned (OrvexNetUtils::AbortAll) and SaveRequest waits up
-//    to 500 ms for the abandoned wrapper to be back in its queue, so it is stored with the others;
-//    an abandoned attempt is not counted as a failure.
+//  - At every stop (pause, focus lost, quit) SaveRequest abandons the posts in flight and waits up
+//    to 500 ms for their wrappers to be back in their queues, so they are stored with the others
+//    (a pause may be followed by the end of the process without another stop); no flush takes a
+//    wrapper while the save runs. An abandoned attempt is not counted as a failure. At quit every
+//    request of the process is abandoned (OrvexNetUtils::AbortAll).
+//  - SaveRequest stores the resource messages not sent yet after the waiting wrappers (100 in all),
+//    so the totals the resource counter flushes at stop are not lost; read back, they join the
+//    waiting queue like every stored wrapper.
 //  - A preference-store wait that times out off the main thread (ThreadException) repeats the same
 //    call on the main thread; a refused message (DwhMessageException) is a warning and is dropped.
 #include <atomic>
@@ -42,7 +48,7 @@ class DWHLog final : public ILog {
   static constexpr std::chrono::milliseconds FlushInterval{1000};
   static constexpr std::chrono::milliseconds SendSpacing{200};
   static constexpr int FailsPerRun = 3;
-  static constexpr std::chrono::milliseconds QuitSendWait{500};
+  static constexpr std::chrono::milliseconds StopSendWait{500};
 
   // Any thread. The facade, started on first use. Writes the error line "Orvex SDK initialization
   // incomplete, please check the value of OrvexMain.InitComplete before calling!!!" when start-up
@@ -74,7 +80,8 @@ class DWHLog final : public ILog {
   static void FlushWaitQueue();
   static void FlushNoWaitQueue();
   // Main thread, game stop (priority 2), holding the WaitingQueue monitor: stores the first 100
-  // waiting wrappers under "Request_Queue_" + 0.. and their number under "Request_Queue_size".
+  // waiting wrappers, then unsent resource messages, under "Request_Queue_" + 0.. and their number
+  // under "Request_Queue_size".
   static void SaveRequest();
   // Any thread (facade start, game continue): puts the stored wrappers back at the tail of
   // WaitingQueue and deletes "Request_Queue_size". Off the main thread a timed-out store wait hands

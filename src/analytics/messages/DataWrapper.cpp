@@ -4,6 +4,8 @@
 
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/messages/DwhMessage.h"
+#include "analytics/messages/DwhRetentionLog.h"
+#include "analytics/messages/DwhSessionLog.h"
 #include "analytics/messages/OrvexEndpoints.h"
 #include "analytics/messages/OrvexNetException.h"
 #include "analytics/messages/OrvexNetUtils.h"
@@ -13,12 +15,16 @@ namespace orvex {
 DataWrapper::DataWrapper(std::shared_ptr<const DwhMessage> message, std::string url)
     : Message(std::move(message)), URL(std::move(url)) {
   if (Message) Data = Message->ToJsonText();
-  OrvexLogUtils::Info("Message created : " + Data, OrvexLogUtils::AnalyticsColor);
+  OrvexLogUtils::InfoJoined("Message created : ", Data, OrvexLogUtils::AnalyticsColor);
 }
 
 bool DataWrapper::IsLegal() const {
-  if (Message && Message->KeptWhenFailing()) return true;
+  if (Message ? Message->KeptWhenFailing() : KeptWhenFailing(URL)) return true;
   return FailCount < 2;
+}
+
+bool DataWrapper::KeptWhenFailing(std::string_view url) {
+  return url.ends_with(DwhRetentionLog::KindPath) || url.ends_with(DwhSessionLog::KindPath);
 }
 
 std::string DataWrapper::ToJsonText() const {
@@ -30,14 +36,14 @@ DataWrapper DataWrapper::FromJsonText(const std::string& text) {
   return nlohmann::ordered_json::parse(text).get<DataWrapper>();
 }
 
-void DataWrapper::Send() {
+void DataWrapper::Send(const std::atomic<bool>* abandon) {
   if (!URL.empty() && URL.front() == '/') {
     const std::string base = OrvexEndpoints::WarehouseUrl();
     if (base.empty()) throw OrvexConnectionException("No warehouse address is set");
     URL = base + URL;
   }
   const std::string answer = OrvexNetUtils::DoRequest("POST", URL, OrvexNetUtils::Headers{}, ToJsonText(),
-                                                      std::chrono::seconds(SendTimeoutSeconds));
+                                                      std::chrono::seconds(SendTimeoutSeconds), abandon);
   OrvexLogUtils::Info("Message is sent to " + URL + ":" + answer, OrvexLogUtils::AnalyticsColor);
 }
 
@@ -56,7 +62,7 @@ void from_json(const nlohmann::ordered_json& j, DataWrapper& w) {
   if (url == j.end() || !url->is_string()) throw std::invalid_argument("a stored wrapper needs a string \"URL\"");
   w = DataWrapper();
   w.Data = data->get<std::string>();
-  w.URL = url->get<std::string>();
+  w.URL = OrvexEndpoints::WithoutCredentials(url->get<std::string>());
   w.FailCount = 0;  // the stored count is not applied
 }
 

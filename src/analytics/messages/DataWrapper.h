@@ -5,11 +5,14 @@
 // Wire and storage form, exactly three members in this order:
 //   {"data":"<message JSON as a string>","URL":"<endpoint>","FailCount":<n>}
 // A wrapper read back from storage keeps "data" and "URL" and starts again at FailCount 0; it has no
-// message object.
+// message object, so its kind is told by the endpoint path its URL ends with. A user name and
+// password in a stored URL (written by an older build) are removed when it is read.
 //
 // A wrapper is a value; one thread at a time works on one wrapper (queues hand them over).
+#include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +35,11 @@ class DataWrapper {
   int FailCount = 0;
 
   // Whether a failed wrapper may be queued again: always for retention and session messages,
-  // otherwise while FailCount is below 2. A restored wrapper has only the FailCount rule.
+  // otherwise while FailCount is below 2. A restored wrapper is a retention or session message when
+  // its URL ends with that kind's path.
   bool IsLegal() const;
+  // The URL names an endpoint whose messages are kept however often they fail.
+  static bool KeptWhenFailing(std::string_view url);
   void OnSendFail() { ++FailCount; }
 
   std::string ToJsonText() const;
@@ -43,8 +49,9 @@ class DataWrapper {
   // Pool worker. Posts ToJsonText() to URL (POST, no extra headers, 5 s) and writes the information
   // line "Message is sent to " + URL + ":" + answer. A URL that is a path alone (made while no
   // warehouse address was set) is first completed with the current address. Throws the
-  // OrvexNetUtils errors (OrvexNetException.h); OrvexConnectionException when there is no address.
-  void Send();
+  // OrvexNetUtils errors (OrvexNetException.h); OrvexConnectionException when there is no address,
+  // OrvexAbandonedException when `abandon` turned true before the answer arrived.
+  void Send(const std::atomic<bool>* abandon = nullptr);
 };
 
 void to_json(nlohmann::ordered_json& j, const DataWrapper& w);

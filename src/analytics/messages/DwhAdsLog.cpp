@@ -11,10 +11,10 @@ DwhAdsLog::DwhAdsLog(int maxPassedLevel, AdType type, const std::string& adWhere
   level_ = maxPassedLevel;
 }
 
-void DwhAdsLog::WriteOwnFields(Json& out) const {
-  out["type"] = type_;
-  out["adWhere"] = adWhere_;
-  out["level"] = level_;
+void DwhAdsLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("type", type_);
+  out.Member("adWhere", adWhere_);
+  out.Member("level", level_);
 }
 
 }  // namespace orvex

@@ -20,7 +20,7 @@ class DwhAdsLog final : public DwhMessageKind<DwhAdsLog> {
   int Level() const { return level_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   std::string type_;

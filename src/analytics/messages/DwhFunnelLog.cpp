@@ -45,12 +45,12 @@ DwhFunnelLog::DwhFunnelLog(const std::string& funnelName, const std::string& act
   level_ = level;
 }
 
-void DwhFunnelLog::WriteOwnFields(Json& out) const {
-  out["action"] = action_;
-  out["funnelName"] = funnelName_;
-  out["priority"] = priority_;
-  out["funnelDay"] = funnelDay_;
-  out["level"] = level_;
+void DwhFunnelLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("action", action_);
+  out.Member("funnelName", funnelName_);
+  out.Member("priority", priority_);
+  out.Member("funnelDay", funnelDay_);
+  out.Member("level", level_);
 }
 
 }  // namespace orvex

@@ -25,7 +25,7 @@ class DwhFunnelLog final : public DwhMessageKind<DwhFunnelLog> {
   int Level() const { return level_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   std::string action_, funnelName_;

@@ -17,14 +17,14 @@ DwhInAppLog::DwhInAppLog(int maxPassedLevel, const std::string& productId, const
   level_ = maxPassedLevel;
 }
 
-void DwhInAppLog::WriteOwnFields(Json& out) const {
-  out["productId"] = productId_;
-  out["currencyCode"] = currencyCode_;
-  out["price"] = price_;
-  out["transactionId"] = transactionId_;
-  out["purchaseToken"] = purchaseToken_;
-  out["where"] = where_;
-  out["level"] = level_;
+void DwhInAppLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("productId", productId_);
+  out.Member("currencyCode", currencyCode_);
+  out.Member("price", price_);
+  out.Member("transactionId", transactionId_);
+  out.Member("purchaseToken", purchaseToken_);
+  out.Member("where", where_);
+  out.Member("level", level_);
 }
 
 }  // namespace orvex

@@ -27,7 +27,7 @@ class DwhInAppLog final : public DwhMessageKind<DwhInAppLog> {
   int Level() const { return level_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   std::string productId_, currencyCode_, price_, transactionId_, purchaseToken_, where_;

@@ -8,7 +8,10 @@ namespace orvex {
 
 DwhLevelLog::DwhLevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
   dwh::RequireLength(difficulty, 2, 20, "Level difficulty length must be between 2 and 20");
-  const std::string passedKey = PassedLevelKeyPrefix + std::to_string(level);
+  // Built in a buffer each thread keeps: a level message is made for every level played.
+  static thread_local std::string passedKey;
+  passedKey.assign(PassedLevelKeyPrefix);
+  passedKey += std::to_string(level);
   if (OrvexPlayerPrefUtils::HasKey(passedKey)) dwh::Refuse("Already passed the level before");
   if (status == LevelStatus::Pass) {
     dwh::SaveAfterChecks([&] { OrvexPlayerPrefUtils::Save(passedKey, OrvexTimeUtils::CurrentTimeSec()); });
@@ -20,12 +23,12 @@ DwhLevelLog::DwhLevelLog(int level, int duration, int wave, const std::string& d
   status_ = ToString(status);
 }
 
-void DwhLevelLog::WriteOwnFields(Json& out) const {
-  out["level"] = level_;
-  out["duration"] = duration_;
-  out["wave"] = wave_;
-  out["difficulty"] = difficulty_;
-  out["status"] = status_;
+void DwhLevelLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("level", level_);
+  out.Member("duration", duration_);
+  out.Member("wave", wave_);
+  out.Member("difficulty", difficulty_);
+  out.Member("status", status_);
 }
 
 }  // namespace orvex

@@ -28,7 +28,7 @@ class DwhLevelLog final : public DwhMessageKind<DwhLevelLog> {
   const std::string& Status() const { return status_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   int level_, duration_, wave_;

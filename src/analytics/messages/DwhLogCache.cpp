@@ -58,7 +58,12 @@ DwhLogCache& DwhLogCache::Instance() {
 
 LimitQueue<std::function<void()>>& DwhLogCache::LogRequests() { return S().requests; }
 
-void DwhLogCache::Hold(std::function<void()> call) { S().requests.Enqueue(std::move(call)); }
+void DwhLogCache::Hold(std::function<void()> call) {
+  auto& requests = S().requests;
+  if (requests.Count() > static_cast<std::size_t>(QueueLimit))
+    OrvexLogUtils::Warning("DwhLogCache is full: the oldest held call is dropped", kColor);
+  requests.Enqueue(std::move(call));
+}
 
 std::string DwhLogCache::TimeSpanText(TimeSpan span) {
   double total = span.count();

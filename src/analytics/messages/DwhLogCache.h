@@ -2,7 +2,8 @@
 // Holds facade calls made before the SDK has finished starting and replays them through the facade
 // afterwards. Creating the cache starts a dedicated thread that waits (100 ms steps) for
 // OrvexMain::InitComplete and then schedules the replay every 1 s. At most 101 calls are held
-// (limit 100, the oldest dropped). Every call is first written as the information line
+// (limit 100, the oldest dropped with the warning "DwhLogCache is full: the oldest held call is
+// dropped"). Every call is first written as the information line
 // "DwhLogCache => " + operation + " " + its arguments as a compact JSON array. A property log is
 // only written, never queued or sent.
 //

@@ -20,14 +20,6 @@ State& S() {
   return *state;
 }
 
-void Put(DwhMessage::Json& out, const char* key, const std::optional<std::string>& value) {
-  if (value) {
-    out[key] = *value;
-  } else {
-    out[key] = nullptr;
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<const DwhCommonFields> DwhMessage::CommonFields() {
@@ -50,34 +42,41 @@ void DwhMessage::SetAccountId(std::string accountId) {
 
 void DwhMessage::ResetCommonFields() { SetCommonFields({}); }
 
-std::string DwhMessage::GetAPI() const { return OrvexEndpoints::WarehouseUrl() + Path(); }
+std::string DwhMessage::GetAPI() const { return OrvexEndpoints::WarehouseUrlWith(Path()); }
 
 DataWrapper DwhMessage::Wrap() {
   apiId_ = DwhSequence::Next(KindName());
   return DataWrapper(Clone(), GetAPI());
 }
 
-DwhMessage::Json DwhMessage::ToJson() const {
-  Json out = Json::object();
-  out.get_ref<Json::object_t&>().reserve(20);  // own fields (at most 7) and the 12 common ones
+DataWrapper DwhMessage::WrapOwned(const std::shared_ptr<DwhMessage>& message) {
+  message->apiId_ = DwhSequence::Next(message->KindName());
+  return DataWrapper(message, message->GetAPI());
+}
+
+DwhMessage::Json DwhMessage::ToJson() const { return Json::parse(ToJsonText()); }
+
+std::string DwhMessage::ToJsonText() const {
+  std::string text;
+  text.reserve(512);  // a message with its common fields is about 350 bytes
+  MessageJsonWriter out(text);
   WriteOwnFields(out);
   const auto common = CommonFields();
   const DwhCommonFields& c = *common;
-  Put(out, "gameId", c.GameId);
-  Put(out, "gameName", c.GameName);
-  Put(out, "platform", c.Platform);
-  Put(out, "appVersion", c.AppVersion);
-  Put(out, "deviceId", c.DeviceId);
-  Put(out, "abTestingVariable", c.AbTestingVariable);
-  Put(out, "abTestingValue", c.AbTestingValue);
-  Put(out, "accountId", c.AccountId);
-  out["retentionDay"] = c.RetentionDay;
-  Put(out, "sdkVersion", c.SDKVersion);
-  Put(out, "installDay", c.InstallDay);
-  out["apiId"] = apiId_;
-  return out;
+  out.MemberOrNull("gameId", c.GameId);
+  out.MemberOrNull("gameName", c.GameName);
+  out.MemberOrNull("platform", c.Platform);
+  out.MemberOrNull("appVersion", c.AppVersion);
+  out.MemberOrNull("deviceId", c.DeviceId);
+  out.MemberOrNull("abTestingVariable", c.AbTestingVariable);
+  out.MemberOrNull("abTestingValue", c.AbTestingValue);
+  out.MemberOrNull("accountId", c.AccountId);
+  out.Member("retentionDay", c.RetentionDay);
+  out.MemberOrNull("sdkVersion", c.SDKVersion);
+  out.MemberOrNull("installDay", c.InstallDay);
+  out.Member("apiId", apiId_);
+  out.Finish();
+  return text;
 }
-
-std::string DwhMessage::ToJsonText() const { return ToJson().dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace orvex

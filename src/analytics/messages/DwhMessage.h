@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/messages/MessageJsonWriter.h"
+
 namespace orvex {
 
 class DataWrapper;
@@ -66,8 +68,11 @@ class DwhMessage {
   // ThreadException when the stored number cannot be read in time off the main thread (the number
   // is then not used); the caller retries on the main thread.
   DataWrapper Wrap();
+  // The same for a message that nothing changes afterwards: the wrapper keeps this very object
+  // instead of a copy.
+  static DataWrapper WrapOwned(const std::shared_ptr<DwhMessage>& message);
 
-  Json ToJson() const;
+  Json ToJson() const;              // ToJsonText() read back
   std::string ToJsonText() const;  // compact; invalid UTF-8 replaced by U+FFFD
 
   virtual std::shared_ptr<DwhMessage> Clone() const = 0;
@@ -75,7 +80,7 @@ class DwhMessage {
  protected:
   DwhMessage() = default;
   DwhMessage(const DwhMessage&) = default;
-  virtual void WriteOwnFields(Json& out) const = 0;
+  virtual void WriteOwnFields(MessageJsonWriter& out) const = 0;
 
  private:
   int apiId_ = 0;

@@ -17,9 +17,9 @@ class DwhPropertyLog final : public DwhMessageKind<DwhPropertyLog> {
   const std::string& Type() const { return type_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override {
-    out["name"] = name_;
-    out["type"] = type_;
+  void WriteOwnFields(MessageJsonWriter& out) const override {
+    out.Member("name", name_);
+    out.Member("type", type_);
   }
 
  private:

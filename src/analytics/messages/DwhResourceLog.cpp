@@ -18,13 +18,13 @@ DwhResourceLog::DwhResourceLog(int maxPassedLevel, FlowType flowType, const std:
   amount_ = amount;
 }
 
-void DwhResourceLog::WriteOwnFields(Json& out) const {
-  out["flowType"] = flowType_;
-  out["itemType"] = itemType_;
-  out["itemId"] = itemId_;
-  out["currency"] = currency_;
-  out["amount"] = amount_;
-  out["level"] = level_;
+void DwhResourceLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("flowType", flowType_);
+  out.Member("itemType", itemType_);
+  out.Member("itemId", itemId_);
+  out.Member("currency", currency_);
+  out.Member("amount", amount_);
+  out.Member("level", level_);
 }
 
 }  // namespace orvex

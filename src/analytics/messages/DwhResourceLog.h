@@ -30,7 +30,7 @@ class DwhResourceLog final : public DwhMessageKind<DwhResourceLog> {
   int Level() const { return level_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   std::string flowType_, itemType_, itemId_, currency_;

@@ -10,20 +10,22 @@ namespace orvex {
 
 class DwhRetentionLog final : public DwhMessageKind<DwhRetentionLog> {
  public:
+  static constexpr const char* KindPath = "/retention-log";
+
   // localDate is written as its date string in its own view.
   DwhRetentionLog(int day, const DateTime& localDate) : day_(day), localDate_(OrvexTimeUtils::DateToString(localDate)) {}
 
   const char* KindName() const override { return "DwhRetentionLog"; }
-  const char* Path() const override { return "/retention-log"; }
+  const char* Path() const override { return KindPath; }
   bool KeptWhenFailing() const override { return true; }
 
   int Day() const { return day_; }
   const std::string& LocalDate() const { return localDate_; }
 
  protected:
-  void WriteOwnFields(Json& out) const override {
-    out["day"] = day_;
-    out["localDate"] = localDate_;
+  void WriteOwnFields(MessageJsonWriter& out) const override {
+    out.Member("day", day_);
+    out.Member("localDate", localDate_);
   }
 
  private:

@@ -3,6 +3,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
@@ -12,9 +15,14 @@ namespace orvex {
 
 namespace {
 
+struct Kind {
+  int next = 0;
+  std::string key;  // KeyOf the kind; never changes once the entry exists
+};
+
 struct State {
   std::mutex mutex;
-  std::map<std::string, int> next;  // kinds read from the store in this run
+  std::map<std::string, Kind, std::less<>> kinds;  // kinds read from the store in this run
   bool hookRegistered = false;
 };
 
@@ -23,16 +31,19 @@ State& S() {
   return *state;
 }
 
-std::optional<int> Latest(const std::string& kindName) {
-  std::lock_guard lock(S().mutex);
-  auto it = S().next.find(kindName);
-  if (it == S().next.end()) return std::nullopt;
-  return it->second;
-}
-
-// Main thread.
-void SaveLatest(const std::string& kindName) {
-  if (const auto latest = Latest(kindName)) OrvexPlayerPrefUtils::Save(DwhSequence::KeyOf(kindName), *latest);
+// Main thread. The entry's key is read without the lock: map entries stay where they are and the
+// key is written once, before the entry is published.
+void SaveLatest(std::string_view kindName) {
+  const std::string* key = nullptr;
+  int latest = 0;
+  {
+    std::lock_guard lock(S().mutex);
+    auto it = S().kinds.find(kindName);
+    if (it == S().kinds.end()) return;
+    key = &it->second.key;
+    latest = it->second.next;
+  }
+  OrvexPlayerPrefUtils::Save(*key, latest);
 }
 
 }  // namespace
@@ -43,7 +54,7 @@ int DwhSequence::Next(const std::string& kindName) {
   bool registerHook = false;
   {
     std::lock_guard lock(s.mutex);
-    known = s.next.count(kindName) != 0;
+    known = s.kinds.find(kindName) != s.kinds.end();
     registerHook = !s.hookRegistered;
     s.hookRegistered = true;
   }
@@ -53,12 +64,12 @@ int DwhSequence::Next(const std::string& kindName) {
     // be wrapping a message.
     const int stored = OrvexPlayerPrefUtils::GetOrDefault<int>(KeyOf(kindName), 0);
     std::lock_guard lock(s.mutex);
-    s.next.emplace(kindName, stored);  // a concurrent first use that got there first wins
+    s.kinds.emplace(kindName, Kind{stored, KeyOf(kindName)});  // a concurrent first use that got there first wins
   }
   int number = 0;
   {
     std::lock_guard lock(s.mutex);
-    int& next = s.next[kindName];
+    int& next = s.kinds.find(kindName)->second.next;
     number = next;
     // Wraps around like the 32-bit counter it is instead of overflowing.
     next = static_cast<int>(static_cast<unsigned>(next) + 1u);
@@ -79,17 +90,17 @@ int DwhSequence::Next(const std::string& kindName) {
 }
 
 void DwhSequence::SaveAll() {
-  std::map<std::string, int> copy;
+  std::vector<std::pair<const std::string*, int>> latest;
   {
     std::lock_guard lock(S().mutex);
-    copy = S().next;
+    for (const auto& [kind, entry] : S().kinds) latest.emplace_back(&entry.key, entry.next);
   }
-  for (const auto& [kind, latest] : copy) OrvexPlayerPrefUtils::Save(KeyOf(kind), latest);
+  for (const auto& [key, number] : latest) OrvexPlayerPrefUtils::Save(*key, number);
 }
 
 void DwhSequence::ResetForTests() {
   std::lock_guard lock(S().mutex);
-  S().next.clear();
+  S().kinds.clear();
   S().hookRegistered = false;
 }
 

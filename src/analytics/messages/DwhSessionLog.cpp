@@ -40,11 +40,11 @@ DwhSessionLog::DwhSessionLog(int maxPassedLevel, int sessionTime, const std::str
   sessionId_ = TakeSessionId();
 }
 
-void DwhSessionLog::WriteOwnFields(Json& out) const {
-  out["sessionTime"] = sessionTime_;
-  out["gameMode"] = gameMode_;
-  out["level"] = level_;
-  out["sessionId"] = sessionId_;
+void DwhSessionLog::WriteOwnFields(MessageJsonWriter& out) const {
+  out.Member("sessionTime", sessionTime_);
+  out.Member("gameMode", gameMode_);
+  out.Member("level", level_);
+  out.Member("sessionId", sessionId_);
 }
 
 int DwhSessionLog::SessionId() { return sessionId.load(); }

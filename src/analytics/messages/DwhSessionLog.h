@@ -12,6 +12,7 @@ namespace orvex {
 
 class DwhSessionLog final : public DwhMessageKind<DwhSessionLog> {
  public:
+  static constexpr const char* KindPath = "/session-log";
   static constexpr const char* SessionCountKey = "Session_Count";
   static constexpr int MinSessionTime = 5;
   static constexpr int MaxSessionTime = 172800;  // two days in seconds, accepted itself
@@ -21,7 +22,7 @@ class DwhSessionLog final : public DwhMessageKind<DwhSessionLog> {
   DwhSessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMode);
 
   const char* KindName() const override { return "DwhSessionLog"; }
-  const char* Path() const override { return "/session-log"; }
+  const char* Path() const override { return KindPath; }
   bool KeptWhenFailing() const override { return true; }
 
   int SessionTime() const { return sessionTime_; }
@@ -34,7 +35,7 @@ class DwhSessionLog final : public DwhMessageKind<DwhSessionLog> {
   static void ResetForTests();
 
  protected:
-  void WriteOwnFields(Json& out) const override;
+  void WriteOwnFields(MessageJsonWriter& out) const override;
 
  private:
   int sessionTime_;

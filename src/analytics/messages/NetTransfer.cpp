@@ -90,7 +90,13 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return len;
 }
 
-int onProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return gAborting.load() ? 1 : 0; }
+bool abandoned(const NetRequest& request) {
+  return gAborting.load() || (request.abandon && request.abandon->load());
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return abandoned(static_cast<Exchange*>(user)->request) ? 1 : 0;
+}
 
 struct Handles {
   CURL* easy = curl_easy_init();
@@ -115,14 +121,15 @@ struct Handles {
 };
 
 [[noreturn]] void throwAborted(const std::string& url) {
-  throw OrvexConnectionException("Request to " + shownUrl(url) + " abandoned: the application is quitting");
+  throw OrvexAbandonedException("Request to " + shownUrl(url) + " abandoned: " +
+                                (gAborting.load() ? "the application is quitting" : "the application stops"));
 }
 
 }  // namespace
 
 long NetTransfer::Perform(const NetRequest& request, const Sink& sink) {
   ensureCurlGlobal();
-  if (gAborting.load()) throwAborted(request.url);
+  if (abandoned(request)) throwAborted(request.url);
   if (!isToken(request.method, true)) throw OrvexNetException("invalid HTTP method \"" + request.method + "\"");
   if (request.timeout.count() <= 0) throw OrvexNetException("the request timeout must be above 0");
   for (const auto& [name, value] : request.headers)
@@ -147,6 +154,7 @@ long NetTransfer::Perform(const NetRequest& request, const Sink& sink) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &x);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &x);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   if (request.maxRedirects > 0) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -186,13 +194,12 @@ long NetTransfer::Perform(const NetRequest& request, const Sink& sink) {
     gActive.insert(h.multi);
   }
 
-  // Checked after registering: an AbortAll before this point is seen here, one after it wakes the poll.
+  // Checked after registering: an abandon before this point is seen here, one after it wakes the poll.
   int running = 1;
-  while (!gAborting.load()) {
+  while (!abandoned(request)) {
     if (curl_multi_perform(h.multi, &running) != CURLM_OK || running == 0) break;
     if (curl_multi_poll(h.multi, nullptr, 0, kPollSliceMs, nullptr) != CURLM_OK) break;
   }
-  if (gAborting.load()) throwAborted(request.url);
 
   CURLcode result = CURLE_GOT_NOTHING;
   bool done = false;
@@ -203,13 +210,15 @@ long NetTransfer::Perform(const NetRequest& request, const Sink& sink) {
       done = true;
     }
   }
+  // An answer that arrived in full counts even when the abandon came meanwhile: sending it again
+  // would post it twice.
+  if (result == CURLE_ABORTED_BY_CALLBACK || (!done && abandoned(request))) throwAborted(request.url);
   const std::string url = shownUrl(request.url);
   if (!done) throw OrvexConnectionException("Request to " + url + " did not complete");
   if (x.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
     throw OrvexResponseTooLargeException("The answer from " + url + " is larger than " +
                                          std::to_string(request.maxBytes) + " bytes");
   if (x.sinkStopped) throw OrvexNetException("The answer from " + url + " could not be stored");
-  if (result == CURLE_ABORTED_BY_CALLBACK) throwAborted(request.url);
   if (result == CURLE_OPERATION_TIMEDOUT)
     throw OrvexTimeoutException("Request to " + url + " timed out after " + std::to_string(request.timeout.count()) + " ms");
   if (result != CURLE_OK)
@@ -221,6 +230,10 @@ long NetTransfer::Perform(const NetRequest& request, const Sink& sink) {
 
 void NetTransfer::AbortAll() {
   gAborting = true;
+  WakeAll();
+}
+
+void NetTransfer::WakeAll() {
   std::lock_guard<std::mutex> lock(gActiveMutex);
   for (CURLM* m : gActive) curl_multi_wakeup(m);
 }

@@ -9,7 +9,10 @@
 //
 // Quitting: AbortAll() makes every exchange in flight fail within a few milliseconds (the curl
 // progress callback aborts the transfer and a wake-up ends the current wait) and every later one
-// fail at once, all with OrvexConnectionException, until Reset().
+// fail at once, all with OrvexAbandonedException, until Reset(). One exchange alone is abandoned
+// the same way when its request's `abandon` flag is set and WakeAll() is called. An exchange whose
+// answer had fully arrived is returned, not abandoned.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -29,6 +32,7 @@ struct NetRequest {
   std::size_t maxBytes = 1u << 20;            // larger answers fail with OrvexResponseTooLargeException
   long maxRedirects = 0;                      // 0: a 3xx answer is returned as it is
   bool freshConnection = false;               // a new connection, closed afterwards
+  const std::atomic<bool>* abandon = nullptr;  // when set and true: give up (OrvexAbandonedException)
 };
 
 class NetTransfer {
@@ -44,6 +48,8 @@ class NetTransfer {
   // Any thread may call these.
   static void AbortAll();
   static bool Aborting();
+  // Ends the current wait of every exchange in flight, so each looks at its abandon flag at once.
+  static void WakeAll();
   static void Reset();  // lets requests through again (tests; a continued application)
 };
 

@@ -32,10 +32,11 @@ void loadLocked(Settings& s) {
     if (v && !accept(std::string_view(v))) std::cerr << "Orvex: " << name << " ignored: not " << expected << "\n";
   };
   const char* one = "an http(s) address";
-  env("PLONKO_WAREHOUSE_URL", one, [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.warehouse); });
-  env("PLONKO_AB_URL", one, [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.ab); });
+  env("PLONKO_WAREHOUSE_URL", one,
+      [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.warehouse, "PLONKO_WAREHOUSE_URL"); });
+  env("PLONKO_AB_URL", one, [&](std::string_view v) { return OrvexEndpoints::Normalise(v, s.ab, "PLONKO_AB_URL"); });
   env("PLONKO_PROBE_URLS", "one or three comma-separated http(s) addresses",
-      [&](std::string_view v) { return OrvexEndpoints::ParseProbeUrls(v, s.probes); });
+      [&](std::string_view v) { return OrvexEndpoints::ParseProbeUrls(v, s.probes, "PLONKO_PROBE_URLS"); });
 }
 
 template <typename F>
@@ -53,9 +54,28 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// Where the user information of an absolute address ends ("user:secret@"), or npos when it has none.
+std::size_t credentialsEnd(std::string_view url, std::size_t& authorityStart) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string_view::npos;
+  authorityStart = scheme + 3;
+  const std::size_t authorityEnd = url.find_first_of("/?#", authorityStart);
+  const std::size_t at = url.substr(authorityStart, authorityEnd - authorityStart).rfind('@');
+  return at == std::string_view::npos ? at : authorityStart + at + 1;
+}
+
 }  // namespace
 
-bool OrvexEndpoints::Normalise(std::string_view url, std::string& out) {
+std::string OrvexEndpoints::WithoutCredentials(std::string_view url) {
+  std::size_t start = 0;
+  const std::size_t end = credentialsEnd(url, start);
+  if (end == std::string_view::npos) return std::string(url);
+  std::string out(url.substr(0, start));
+  out += url.substr(end);
+  return out;
+}
+
+bool OrvexEndpoints::Normalise(std::string_view url, std::string& out, std::string_view setting) {
   if (url.empty()) {
     out.clear();
     return true;
@@ -64,19 +84,26 @@ bool OrvexEndpoints::Normalise(std::string_view url, std::string& out) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   size_t schemeEnd = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
   if (schemeEnd == 0) return false;
-  while (url.size() > schemeEnd && url.back() == '/') url.remove_suffix(1);
-  if (url.size() == schemeEnd || url[schemeEnd] == '/' || url.find_first_of("?#") != std::string_view::npos)
+  std::string bare = WithoutCredentials(url);
+  const bool hadCredentials = bare.size() != url.size();
+  std::string_view kept = bare;
+  while (kept.size() > schemeEnd && kept.back() == '/') kept.remove_suffix(1);
+  if (kept.size() == schemeEnd || kept[schemeEnd] == '/' || kept.find_first_of("?#") != std::string_view::npos)
     return false;
-  out.assign(url);
+  if (hadCredentials) {
+    std::cerr << "Orvex: " << (setting.empty() ? std::string_view("a service address") : setting)
+              << " held a user name and password; they were removed and are never sent, logged or stored\n";
+  }
+  out.assign(kept);
   return true;
 }
 
-bool OrvexEndpoints::ParseProbeUrls(std::string_view text, ProbeUrls& out) {
+bool OrvexEndpoints::ParseProbeUrls(std::string_view text, ProbeUrls& out, std::string_view setting) {
   std::vector<std::string> parts;
   while (true) {
     size_t comma = text.find(',');
     std::string one;
-    if (!Normalise(text.substr(0, comma), one)) return false;
+    if (!Normalise(text.substr(0, comma), one, setting)) return false;
     parts.push_back(std::move(one));
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
@@ -89,6 +116,16 @@ bool OrvexEndpoints::ParseProbeUrls(std::string_view text, ProbeUrls& out) {
 
 std::string OrvexEndpoints::WarehouseUrl() {
   return withSettings([](Settings& s) { return s.warehouse; });
+}
+
+std::string OrvexEndpoints::WarehouseUrlWith(std::string_view path) {
+  return withSettings([path](Settings& s) {
+    std::string url;
+    url.reserve(s.warehouse.size() + path.size());
+    url += s.warehouse;
+    url += path;
+    return url;
+  });
 }
 
 std::string OrvexEndpoints::AbUrl() {
@@ -108,21 +145,21 @@ std::string OrvexEndpoints::ProbeUrlFor(std::string_view cultureName) {
 
 bool OrvexEndpoints::SetWarehouseUrl(std::string_view url) {
   std::string v;
-  if (!Normalise(url, v)) return false;
+  if (!Normalise(url, v, "the warehouse address (--warehouse-url, PLONKO_WAREHOUSE_URL)")) return false;
   withSettings([&](Settings& s) { s.warehouse = std::move(v); });
   return true;
 }
 
 bool OrvexEndpoints::SetAbUrl(std::string_view url) {
   std::string v;
-  if (!Normalise(url, v)) return false;
+  if (!Normalise(url, v, "the A/B service address (--ab-url, PLONKO_AB_URL)")) return false;
   withSettings([&](Settings& s) { s.ab = std::move(v); });
   return true;
 }
 
 bool OrvexEndpoints::SetProbeUrls(std::string_view commaSeparated) {
   ProbeUrls p;
-  if (!ParseProbeUrls(commaSeparated, p)) return false;
+  if (!ParseProbeUrls(commaSeparated, p, "the probe addresses (--probe-urls, PLONKO_PROBE_URLS)")) return false;
   withSettings([&](Settings& s) { s.probes = std::move(p); });
   return true;
 }

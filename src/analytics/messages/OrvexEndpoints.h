@@ -9,6 +9,9 @@
 // over it. An empty warehouse address means nothing is sent; an empty A/B address makes the fetch
 // fail as an unreachable service does; an empty probe makes HasInternet false.
 // Addresses must be http:// or https:// (a trailing "/" is dropped); other values are refused.
+// A user name and password in an address ("http://user:secret@host") are removed before the
+// address is kept, with a warning on standard error that names the setting (never the password),
+// so they never reach a log line, a posted body or a stored message.
 // Any thread may call any method.
 #include <string>
 #include <string_view>
@@ -24,6 +27,8 @@ class OrvexEndpoints {
   };
 
   static std::string WarehouseUrl();
+  // WarehouseUrl() followed by path, made in one string.
+  static std::string WarehouseUrlWith(std::string_view path);
   static std::string AbUrl();
   static ProbeUrls Probes();
   // The probe for a culture name such as "zh-CN", "fa_IR.UTF-8" or "en-US".
@@ -37,10 +42,14 @@ class OrvexEndpoints {
   // Forgets the settings, so the next use reads the environment again (tests).
   static void Reset();
 
-  // Accepted form of a base address: "" stays "", else http(s) without a trailing "/"; false for
-  // anything else (another scheme, spaces or control characters, no host).
-  static bool Normalise(std::string_view url, std::string& out);
-  static bool ParseProbeUrls(std::string_view commaSeparated, ProbeUrls& out);
+  // Accepted form of a base address: "" stays "", else http(s) without a trailing "/" and without
+  // user information; false for anything else (another scheme, spaces or control characters, no
+  // host). `setting` names the value in the warning written when credentials were removed.
+  static bool Normalise(std::string_view url, std::string& out, std::string_view setting = {});
+  static bool ParseProbeUrls(std::string_view commaSeparated, ProbeUrls& out, std::string_view setting = {});
+  // The address without the user information of its authority ("user:secret@"); anything that
+  // is not an absolute address (a path alone) comes back as it is.
+  static std::string WithoutCredentials(std::string_view url);
 };
 
 }  // namespace orvex

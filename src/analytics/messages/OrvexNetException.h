@@ -33,6 +33,13 @@ class OrvexConnectionException : public OrvexNetException {
   using OrvexNetException::OrvexNetException;
 };
 
+// No answer because the exchange was given up on purpose: the application quits
+// (OrvexNetUtils::AbortAll) or the caller's abandon flag was set. Not a failure of the service.
+class OrvexAbandonedException : public OrvexConnectionException {
+ public:
+  using OrvexConnectionException::OrvexConnectionException;
+};
+
 // No complete answer within the request's timeout.
 class OrvexTimeoutException : public OrvexConnectionException {
  public:

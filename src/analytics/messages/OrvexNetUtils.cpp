@@ -52,8 +52,10 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 std::string OrvexNetUtils::DoRequest(const std::string& method, const std::string& url, const Headers& headers,
-                                     const std::string& jsonBody, std::chrono::milliseconds timeout) {
+                                     const std::string& jsonBody, std::chrono::milliseconds timeout,
+                                     const std::atomic<bool>* abandon) {
   NetRequest r;
+  r.abandon = abandon;
   r.method = method;
   r.url = url;
   r.headers = headers;
@@ -163,6 +165,7 @@ std::string OrvexNetUtils::UiCultureName() {
 }
 
 void OrvexNetUtils::AbortAll() { NetTransfer::AbortAll(); }
+void OrvexNetUtils::WakeRequests() { NetTransfer::WakeAll(); }
 bool OrvexNetUtils::IsAborting() { return NetTransfer::Aborting(); }
 void OrvexNetUtils::Reset() { NetTransfer::Reset(); }
 

@@ -6,6 +6,7 @@
 // the status name immediately followed by the body ("NotFound" + body); no answer throws
 // OrvexConnectionException (OrvexTimeoutException when the timeout ran out); an answer above
 // 1 MiB throws OrvexResponseTooLargeException.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -34,9 +35,11 @@ class OrvexNetUtils {
   static std::string DoRequest(const std::string& method, const std::string& url, const std::string& jsonBody,
                                int timeoutSeconds);
   static std::string DoRequest(const std::string& method, const std::string& url, int timeoutSeconds);
-  // The same with a finer timeout (0 or below: 100 seconds).
+  // The same with a finer timeout (0 or below: 100 seconds). While `abandon` is set and true the
+  // request is given up (OrvexAbandonedException); WakeRequests() makes one in flight notice at once.
   static std::string DoRequest(const std::string& method, const std::string& url, const Headers& headers,
-                               const std::string& jsonBody, std::chrono::milliseconds timeout);
+                               const std::string& jsonBody, std::chrono::milliseconds timeout,
+                               const std::atomic<bool>* abandon = nullptr);
 
   // Downloads `url` (GET, up to 5 redirects, at most 64 MiB) into `destination`. The bytes go to a
   // temporary file beside it (mode 0600) that is renamed over `destination` only when the whole
@@ -53,8 +56,9 @@ class OrvexNetUtils {
   static std::string UiCultureName();
 
   // Quitting: every request in flight and every later one fails at once with
-  // OrvexConnectionException, until Reset().
+  // OrvexAbandonedException (an OrvexConnectionException), until Reset().
   static void AbortAll();
+  static void WakeRequests();
   static bool IsAborting();
   static void Reset();
 };

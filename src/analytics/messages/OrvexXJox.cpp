@@ -6,6 +6,7 @@
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/messages/DWHLog.h"
+#include "analytics/messages/DwhLogCache.h"
 #include "analytics/messages/OrvexMessageInit.h"
 #include "analytics/messages/OrvexNetUtils.h"
 
@@ -31,6 +32,13 @@ void AbortRequestsAtQuit() {
   if (!OrvexHostObjectUtils::ApplicationRunning()) OrvexNetUtils::AbortAll();
 }
 
+// The facade once start-up is complete; before that the cache, which holds the call and replays it
+// through the facade afterwards.
+ILog& Destination() {
+  if (OrvexMain::InitComplete()) return DWHLog::Log();
+  return DwhLogCache::Instance();
+}
+
 }  // namespace
 
 OrvexXJox& OrvexXJox::Instance() {
@@ -47,9 +55,7 @@ void OrvexXJox::Init() {
 }
 
 void OrvexXJox::LogAds(int maxPassedLevel, AdType type, const std::string& adWhere) {
-  Guarded([&] {
-    if (OrvexMain::InitComplete()) DWHLog::Log().AdsLog(maxPassedLevel, type, adWhere);
-  });
+  Guarded([&] { Destination().AdsLog(maxPassedLevel, type, adWhere); });
 }
 
 void OrvexXJox::LogResource(int maxPassedLevel, FlowType flowType, const std::string& itemType,
@@ -64,15 +70,11 @@ void OrvexXJox::LogResource(int maxPassedLevel, FlowType flowType, const std::st
 }
 
 void OrvexXJox::LogLevel(int level, int duration, LevelStatus levelStatus) {
-  Guarded([&] {
-    if (OrvexMain::InitComplete()) DWHLog::Log().LevelLog(level, duration, 0, "normal", levelStatus);
-  });
+  Guarded([&] { Destination().LevelLog(level, duration, 0, "normal", levelStatus); });
 }
 
 void OrvexXJox::LogSession(int sessionTime, const std::string& gameName) {
-  Guarded([&] {
-    if (OrvexMain::InitComplete()) DWHLog::Log().SessionLog(sessionTime, gameName);
-  });
+  Guarded([&] { Destination().SessionLog(sessionTime, gameName); });
 }
 
 }  // namespace orvex

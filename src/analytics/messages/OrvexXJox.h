@@ -2,9 +2,10 @@
 // The narrow bridge the game calls into the analytics SDK. Main thread; no call ever throws (SDK
 // failures are log lines).
 //
-// LogAds, LogLevel and LogSession drop their event while start-up is incomplete; LogResource never
-// checks: resource amounts are summed by the resource counter and flushed whether start-up is
-// complete or not.
+// LogAds, LogLevel and LogSession made while start-up is incomplete are held by the call cache
+// (DwhLogCache: at most 101 calls, the oldest dropped with a warning) and sent through the facade
+// once start-up is complete, in the order they were made. LogResource never waits: resource
+// amounts are summed by the resource counter and flushed whether start-up is complete or not.
 #include <atomic>
 #include <cstdint>
 #include <deque>

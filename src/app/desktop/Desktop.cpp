@@ -5,7 +5,10 @@
 #include "app/desktop/FontLocator.h"
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+
+#include <SDL.h>
 
 namespace app {
 
@@ -31,7 +34,17 @@ int runDesktop(engine::Engine& engine, const AppSettings& settings) {
     engine::Log::error("The game window does not open (" + error + "); run with --headless where there is no display");
     return 1;
   }
-  return window.run(settings.screenshotAfter);
+  // Only web addresses go to the system's browser.
+  engine::Application::setURLOpener([](const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+      engine::Log::warning("Not opened (not a web address): " + url);
+      return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("The address could not be opened: ") + SDL_GetError());
+  });
+  int status = window.run(settings.screenshotAfter);
+  engine::Application::setURLOpener(nullptr);
+  return status;
 }
 
 bool writeScreenshot(engine::Engine& engine, const std::string& path) { return Screenshot::save(engine, path); }

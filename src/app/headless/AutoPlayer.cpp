@@ -1,5 +1,6 @@
 #include "app/headless/AutoPlayer.h"
 
+#include "ads/PopupGDPR.h"
 #include "app/headless/StateDump.h"
 
 #include <algorithm>
@@ -211,6 +212,12 @@ bool AutoPlayer::buyOnce() {
 // Every open popup but the result popup is closed through its close button (the bonus-level offer
 // is declined, which replays the lost level); a popup without one is hidden directly.
 bool AutoPlayer::closeSidePopups() {
+  // The consent question of a first start: the bot accepts, as most players do.
+  if (auto* consent = GameObject::findObjectOfType<PopupGDPR>(); consent && !consent->answered()) {
+    tap("PopupGDPR/btn_yes");
+    settle(kActionSettle);
+    return true;
+  }
   UIController* ui = UIController::instace;
   if (!ui) return false;
   for (Popup* p : GameObject::findObjectsOfType<Popup>()) {

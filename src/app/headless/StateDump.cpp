@@ -8,6 +8,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "ads/PopupGDPR.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -169,6 +170,7 @@ json buildState(engine::Engine& engine) {
   json popups = json::array();
   std::vector<Popup*> open = openPopups();
   for (Popup* p : open) popups.push_back(className(typeid(*p)));
+  if (GameObject::findObjectOfType<PopupGDPR>()) popups.push_back("PopupGDPR");  // the consent question
   s["popups"] = popups;
 
   NotiPopup* toast = ui ? ui->NotiPopup : nullptr;

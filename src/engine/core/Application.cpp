@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 bool g_reachable = true;
 std::vector<std::string> g_urls;
+std::function<void(const std::string&)> g_opener;
 // Not a game key: the engine's own bookkeeping in the same store.
 constexpr const char* kDeviceIdKey = "__engine_device_id";
 }  // namespace
@@ -59,7 +60,10 @@ std::string Application::deviceUniqueIdentifier() {
 void Application::openURL(const std::string& url) {
   g_urls.push_back(url);
   Log::info("Open URL: " + url);
+  if (g_opener) g_opener(url);
 }
+
+void Application::setURLOpener(std::function<void(const std::string&)> opener) { g_opener = std::move(opener); }
 
 const std::vector<std::string>& Application::openedURLs() { return g_urls; }
 void Application::clearOpenedURLs() { g_urls.clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the running application and the device, as the platform would report them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class Application {
   // Made once per installation and kept in the settings store.
   static std::string deviceUniqueIdentifier();
 
-  // Opening an external address is recorded (and printed); there is no browser to hand it to.
+  // Opening an external address is recorded (and printed), then handed to the opener when one is
+  // set (the desktop front end sets the system's); headless runs only record it.
   static void openURL(const std::string& url);
+  static void setURLOpener(std::function<void(const std::string&)> opener);
   static const std::vector<std::string>& openedURLs();
   static void clearOpenedURLs();
 };

@@ -1,10 +1,12 @@
 // The A/B start-up in the real SDK against the development service: the request on the wire, the
 // answer applied and stored, the next run on the same device, and every way the fetch can fail.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AbTestingFixture.h"
@@ -309,4 +311,37 @@ TEST_F(AbTestingTest, EveryConfigurationClassGetsItsFieldsAndOneThatCannotBeMade
   ASSERT_NE(all, nullptr);
   EXPECT_EQ(all->ToJson().dump(), R"({"i":2,"l":-9000000000,"f":0.25,"d":1.0,"b":false,"s":"7","ns":null,"shared":41})");
   EXPECT_EQ(AllTypesConfig::shared, 41);
+}
+
+namespace {
+
+// The test application, whose main thread is stuck for a while the first time the engine's
+// application information is asked for (the A/B request's device properties).
+class StuckOnceHost : public orvex_host::EngineOrvexHost {
+ public:
+  using EngineOrvexHost::EngineOrvexHost;
+  orvex::AppInfo GetAppInfo() override {
+    if (!stuck_.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return EngineOrvexHost::GetAppInfo();
+  }
+
+ private:
+  std::atomic<bool> stuck_{false};
+};
+
+}  // namespace
+
+TEST_F(AbTestingTest, AMainThreadWaitThatTimesOutWhileTheRequestIsBuiltRunsTheFetchAgain) {
+  server.setAbAnswer(kAnswer);
+  StuckOnceHost stuck(TestAppInfo());
+  orvex::SetHost(&stuck);
+  const bool started = startSdk(8.0);
+  joinSdk();  // before the host goes
+  orvex::SetHost(host_.get());
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(logged(LogLevel::Warning, "A/B request properties not read"));
+  EXPECT_FALSE(logged(LogLevel::Error, kNotUpdated));
+  EXPECT_EQ(abRequests().size(), 1u);
+  EXPECT_EQ(Real().config1, 5);
+  EXPECT_EQ(AbTestingState::RunningAbTesting(), "test-7");
 }

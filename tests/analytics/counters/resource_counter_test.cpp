@@ -69,8 +69,10 @@ TEST_F(ResourceCounterTest, GameStopFlushesAndARefusedTotalIsWarnedAndLost) {
   EXPECT_EQ(ResourceCountMap::Shared().Count(), 0u);
   EXPECT_TRUE(logged(Level::Warning, "Orvex Log detect error : Amount must not be negative"));
   EXPECT_TRUE(logged(Level::Warning, "Orvex Log detect error : InApp Log itemType length must be between 2 and 20"));
+  // The flushed total is stored with the waiting messages and sent once the game continues.
+  EXPECT_EQ(Stored("Request_Queue_size"), "1");
+  eng().setPause(false);
   ASSERT_TRUE(awaitRecords(1, 3.0, "/resource-log"));
   realTime(0.3);
   EXPECT_EQ(amounts(), (std::map<Key, int>{{{"Sink", "buy_unit", "human", "gem", 2}, 50}}));
-  eng().setPause(false);
 }

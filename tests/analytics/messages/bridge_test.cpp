@@ -1,5 +1,6 @@
 // The game's bridge and the call cache around start-up, the facade's start-up error line, retries
 // on the main thread and the resource totals.
+#include <set>
 #include <thread>
 
 #include "MessageFixture.h"
@@ -20,24 +21,43 @@ const char* kIncomplete =
 
 }  // namespace
 
-TEST_F(BridgeTest, AdsLevelAndSessionEventsBeforeStartUpAreDroppedLaterOnesAreSent) {
+TEST_F(BridgeTest, AdsLevelAndSessionEventsBeforeStartUpAreHeldAndSentOnceItCompletes) {
   useWarehouse();
   OrvexXJox& bridge = OrvexXJox::Instance();
   bridge.LogLevel(3, 40, LevelStatus::Fail);
   bridge.LogAds(3, AdType::Reward, "shop");
   bridge.LogSession(30, "normal");
-  EXPECT_FALSE(DWHLog::Started());  // dropped before reaching the facade
+  EXPECT_FALSE(DWHLog::Started());  // held by the cache, not yet given to the facade
+  EXPECT_EQ(DwhLogCache::LogRequests().Count(), 3u);
   startSdk();
   bridge.LogLevel(3, 41, LevelStatus::Fail);
-  ASSERT_TRUE(awaitRecords(1, 5.0));
+  ASSERT_TRUE(awaitRecords(4, 5.0));
   realTime(0.3);
-  ASSERT_EQ(server.records().size(), 1u);
-  const Json level = Json::parse(postedMessages("/level-log").at(0));
-  EXPECT_EQ(level.at("duration"), 41);
-  EXPECT_EQ(level.at("wave"), 0);
-  EXPECT_EQ(level.at("difficulty"), "normal");
-  EXPECT_EQ(level.at("apiId"), 0);
+  ASSERT_EQ(server.records().size(), 4u);
+  const auto levels = postedMessages("/level-log");
+  ASSERT_EQ(levels.size(), 2u);
+  std::set<int> durations;
+  for (const auto& text : levels) {
+    const Json level = Json::parse(text);
+    durations.insert(level.at("duration").get<int>());
+    EXPECT_EQ(level.at("wave"), 0);
+    EXPECT_EQ(level.at("difficulty"), "normal");
+    EXPECT_EQ(level.at("gameId"), "com.plonko.gurbit");  // built after start-up: common fields set
+  }
+  EXPECT_EQ(durations, (std::set<int>{40, 41}));
+  EXPECT_EQ(Json::parse(postedMessages("/ads-log").at(0)).at("adWhere"), "shop");
+  EXPECT_EQ(Json::parse(postedMessages("/session-log").at(0)).at("sessionTime"), 30);
   EXPECT_FALSE(logged(Level::Error, kIncomplete));
+}
+
+TEST_F(BridgeTest, AtMost101EventsAreHeldBeforeStartUpTheOldestGoFirst) {
+  OrvexXJox& bridge = OrvexXJox::Instance();
+  for (int i = 0; i < 105; ++i) bridge.LogLevel(3, i, LevelStatus::Fail);
+  EXPECT_EQ(DwhLogCache::LogRequests().Count(), 101u);
+  EXPECT_TRUE(logged(Level::Warning, Analytics("DwhLogCache is full: the oldest held call is dropped")));
+  startSdk();
+  ASSERT_TRUE(runUntil([] { return DWHLog::WaitingQueue().Count() == 101; }, 5.0));
+  EXPECT_EQ(Json::parse(DWHLog::WaitingQueue().ToListInstance().front().Data).at("duration"), 4);
 }
 
 TEST_F(BridgeTest, ResourceAmountsAreSummedAtOnceAndNarrowedToTheirLow32Bits) {

@@ -253,3 +253,131 @@ TEST_F(DeliveryTest, AnErrorReportIsPostedToTheExceptionPath) {
   ASSERT_TRUE(awaitRecords(1, 5.0, "/exception-log"));
   EXPECT_EQ(server.records("/exception-log")[0].body, R"({"message":"std::runtime_error: boom"})");
 }
+
+// A session wrapper read back from the store (after a pause and continue, or in a new run) is still
+// kept however often its posts fail.
+class RestoredDeliveryTest : public DeliveryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestoredDeliveryTest, ARestoredSessionWrapperIsKeptHoweverOftenItFails) {
+  const bool newRun = GetParam();
+  server.setFault("/session-log", Failing(503));
+  useWarehouse();
+  startSdk();
+  DWHLog::Log().SessionLog(60, "normal");
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/session-log"));
+  eng().setPause(true);
+  if (newRun) {
+    restartRun();
+    useWarehouse();
+    startSdk();
+    DWHLog::Log();
+  } else {
+    eng().setPause(false);
+  }
+  const std::size_t before = server.records("/session-log").size();
+  ASSERT_TRUE(awaitRecords(before + 4, 6.0, "/session-log"));  // two failures drop any other kind
+  ASSERT_TRUE(runUntil([] { return DWHLog::WaitingQueue().Count() + DWHLog::SendsInFlight() == 1; }, 1.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RestoredDeliveryTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "NewRun" : "PauseAndContinue"; });
+
+TEST_F(DeliveryTest, APostInFlightWhenTheGamePausesIsStoredAndComesBackAfterTheProcessEnds) {
+  server.setFault("*", Hanging());
+  useWarehouse();
+  startSdk();
+  for (int i = 0; i < 2; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
+  ASSERT_TRUE(awaitRecords(1, 5.0));  // w0 is in flight and never answered
+  realTime(0.2);
+
+  const auto pausedAt = Clock::now();
+  eng().setPause(true);
+  EXPECT_LT(SecondsSince(pausedAt), 0.5);
+  EXPECT_EQ(Stored("Request_Queue_size"), "2");
+  EXPECT_EQ(DWHLog::SendsInFlight(), 0);
+  std::vector<std::string> stored;
+  for (int i = 0; i < 2; ++i) {
+    const Json w = Json::parse(Stored("Request_Queue_" + std::to_string(i)));
+    stored.push_back(Json::parse(w.at("data").get<std::string>()).at("adWhere"));
+    EXPECT_EQ(w.at("FailCount"), 0);  // an abandoned post is not a failure
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"w1", "w0"}));
+
+  // The window is closed while minimised: no second stop. The next run sends both.
+  restartRun();
+  server.clearFaults();
+  server.clearRecords();
+  useWarehouse();
+  startSdk();
+  DWHLog::Log();
+  ASSERT_TRUE(awaitRecords(2, 5.0));
+  EXPECT_EQ(adWheres(), (std::vector<std::string>{"w1", "w0"}));
+}
+
+// The resource totals that the counter flushes at a stop are stored with the waiting messages.
+class StoppedResourceTest : public DeliveryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedResourceTest, TotalsFlushedAtAStopAreStoredAndSentInTheNextRun) {
+  const bool quit = GetParam();
+  startSdk();
+  for (int i = 0; i < 3; ++i) OrvexXJox::Instance().LogResource(6, FlowType::Sink, "buy_unit", "animal", "coin", 40);
+  DWHLog::Log().AdsLog(6, AdType::Reward, "shop");
+  if (quit) {
+    eng().quit();
+  } else {
+    eng().setPause(true);
+  }
+  ASSERT_EQ(Stored("Request_Queue_size"), "2");
+  const DataWrapper resource = DataWrapper::FromJsonText(Stored("Request_Queue_1"));
+  EXPECT_EQ(resource.URL, "/resource-log");
+  EXPECT_EQ(Json::parse(resource.Data).at("amount"), 120);
+
+  restartRun();
+  useWarehouse();
+  startSdk();
+  DWHLog::Log();
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/resource-log"));
+  const Json posted = Json::parse(postedMessages("/resource-log").at(0));
+  EXPECT_EQ(posted.at("amount"), 120);
+  EXPECT_EQ(posted.at("itemType"), "buy_unit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, StoppedResourceTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Quit" : "Pause"; });
+
+TEST_F(DeliveryTest, CredentialsInTheWarehouseAddressNeverReachALogLineABodyOrTheStore) {
+  const std::string base = server.baseUrl();
+  ASSERT_TRUE(OrvexEndpoints::SetWarehouseUrl("http://user:secret@" + base.substr(std::string("http://").size())));
+  EXPECT_EQ(OrvexEndpoints::WarehouseUrl(), base);
+  server.setFault("/session-log", Failing(500));
+  startSdk();
+  DWHLog::Log().AdsLog(1, AdType::Reward, "shop");
+  DWHLog::Log().SessionLog(60, "normal");
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/ads-log"));
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/session-log"));
+  eng().setPause(true);
+
+  for (const auto& r : server.records()) {
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << r.body;
+    EXPECT_EQ(r.header("Authorization"), "");
+  }
+  EXPECT_EQ(Json::parse(server.records("/ads-log")[0].body).at("URL"), base + "/ads-log");
+  EXPECT_EQ(Stored("Request_Queue_0").find("secret"), std::string::npos);
+  for (const auto& line : log_.lines()) EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
+  // A wrapper stored with credentials by an older build loses them when it is read back.
+  EXPECT_EQ(DataWrapper::FromJsonText(R"({"data":"{}","URL":"https://u:secret@w.test:8/ads-log","FailCount":0})").URL,
+            "https://w.test:8/ads-log");
+}
+
+TEST_F(DeliveryTest, TheBridgesLevelMessageIsPostedWithExactlyTheseBytes) {
+  useWarehouse();
+  startSdk();
+  OrvexXJox::Instance().LogLevel(12, 75, LevelStatus::Pass);
+  ASSERT_TRUE(awaitRecords(1, 5.0, "/level-log"));
+  EXPECT_EQ(server.records("/level-log")[0].body,
+            R"({"data":"{\"level\":12,\"duration\":75,\"wave\":0,\"difficulty\":\"normal\",\"status\":\"Pass\",)"
+            R"(\"gameId\":\"com.plonko.gurbit\",\"gameName\":\"plonko gurbit\",\"platform\":\"linux\",)"
+            R"(\"appVersion\":\"1.0.0\",\"deviceId\":\"device-1234\",\"abTestingVariable\":\"\",)"
+            R"(\"abTestingValue\":\"\",\"accountId\":\"device-1234\",\"retentionDay\":0,\"sdkVersion\":\"2.0.4\",)"
+            R"(\"installDay\":\"2026-03-05\",\"apiId\":0}","URL":")" + server.baseUrl() + R"(/level-log","FailCount":0})");
+}

@@ -185,7 +185,11 @@ TEST_F(MessageJsonTest, RetentionAndSessionWrappersStayLegalOthersUntilTheirSeco
       {DwhSessionLog(0, 30, "m").Wrap(), true},
       {DwhAdsLog(1, AdType::Reward, "shop").Wrap(), false},
       {DwhResourceLog(1, FlowType::Source, "enemy_die", "enemy_die", "coin", 3).Wrap(), false},
-      {DataWrapper::FromJsonText(DwhSessionLog(0, 30, "m").Wrap().ToJsonText()), false},  // restored: no message
+      // Restored: no message object, the kind is told by the endpoint path.
+      {DataWrapper::FromJsonText(DwhSessionLog(0, 30, "m").Wrap().ToJsonText()), true},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/api/retention-log","FailCount":3})"), true},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/ads-log","FailCount":0})"), false},
+      {DataWrapper::FromJsonText(R"({"data":"{}","URL":"http://w.test/session-log/x","FailCount":0})"), false},
   };
   for (auto& c : cases) {
     EXPECT_TRUE(c.wrapper.IsLegal());
@@ -195,5 +199,49 @@ TEST_F(MessageJsonTest, RetentionAndSessionWrappersStayLegalOthersUntilTheirSeco
     EXPECT_EQ(c.wrapper.IsLegal(), c.kept) << c.wrapper.Data;
     for (int i = 0; i < 10; ++i) c.wrapper.OnSendFail();
     EXPECT_EQ(c.wrapper.IsLegal(), c.kept);
+  }
+}
+
+// The exact bytes of a level message, whatever its texts hold: JSON escapes for quotes, backslashes
+// and control characters, other UTF-8 as it is, invalid UTF-8 replaced by U+FFFD, and a common
+// field that is not set as null.
+TEST_F(MessageJsonTest, ALevelMessageKeepsItsExactBytesWhateverItsTextsHold) {
+  DwhCommonFields fields;
+  fields.GameId = "com.plonko.gurbit";
+  fields.GameName = "plonko \"g\"\\ \xC3\xA9\x7F";
+  fields.Platform = "linux";
+  fields.AppVersion = "1.0.0\t";
+  fields.DeviceId = std::string("dev\0ice", 7);
+  fields.AbTestingVariable = "";
+  fields.AccountId = "acc\xE2\x82\xAC";
+  fields.RetentionDay = -3;
+  fields.SDKVersion = "2.0.4";
+  fields.InstallDay = "2026-03-05";
+  DwhMessage::SetCommonFields(fields);
+  const std::string common =
+      R"("gameId":"com.plonko.gurbit","gameName":"plonko \"g\"\\ )" "\xC3\xA9\x7F"
+      R"(","platform":"linux","appVersion":"1.0.0\t","deviceId":"dev\u0000ice","abTestingVariable":"",)"
+      R"("abTestingValue":null,"accountId":"acc)" "\xE2\x82\xAC"
+      R"(","retentionDay":-3,"sdkVersion":"2.0.4","installDay":"2026-03-05","apiId":)";
+  struct Case {
+    std::string difficulty;
+    const char* written;
+  } cases[] = {
+      {"normal", "normal"},
+      {"a\"b\\c/d", R"(a\"b\\c/d)"},
+      {"\b\f\n\r\t", R"(\b\f\n\r\t)"},
+      {"\x01\x1F\x7F" "x", "\\u0001\\u001f\x7Fx"},
+      {"h\xC3\xA9llo \xF0\x9F\x98\x80", "h\xC3\xA9llo \xF0\x9F\x98\x80"},
+      {"ab\xFF\xC3", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  int level = 1;
+  for (const auto& c : cases) {
+    DwhLevelLog message(level, 2147483647, -1, c.difficulty, LevelStatus::Fail);
+    const DataWrapper w = message.Wrap();
+    EXPECT_EQ(w.Data, "{\"level\":" + std::to_string(level) + R"(,"duration":2147483647,"wave":-1,"difficulty":")" +
+                          c.written + R"(","status":"Fail",)" + common + std::to_string(level - 1) + "}")
+        << c.written;
+    EXPECT_EQ(Json::parse(w.ToJsonText()).at("data"), w.Data);
+    ++level;
   }
 }

@@ -73,6 +73,36 @@ TEST_F(OrvexEndpointsTest, UnusableValuesAreRefusedAndChangeNothing) {
   EXPECT_EQ(OrvexEndpoints::ProbeUrlFor("zh"), "");
 }
 
+TEST_F(OrvexEndpointsTest, CredentialsAreRemovedWithAWarningThatNamesTheSettingButNotThePassword) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:secret@w.test", "http://w.test"},
+      {"https://user:secret@w.test:81/base/", "https://w.test:81/base"},
+      {"http://us@er:secret@w.test", "http://w.test"},  // the authority ends at its last "@"
+      {"http://user@w.test", "http://w.test"},
+      {"http://w.test/a@b", "http://w.test/a@b"},  // in the path it is no credential
+  };
+  for (const auto& [given, kept] : cases) {
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(OrvexEndpoints::SetWarehouseUrl(given)) << given;
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(OrvexEndpoints::WarehouseUrl(), kept);
+    const bool hadCredentials = std::string(given) != kept;
+    EXPECT_EQ(warning.find("--warehouse-url") != std::string::npos, hadCredentials) << warning;
+    EXPECT_EQ(warning.find("secret"), std::string::npos) << warning;
+  }
+  EXPECT_FALSE(OrvexEndpoints::SetAbUrl("http://user:secret@"));  // nothing left of the host
+
+  clearEnv();
+  setenv("PLONKO_AB_URL", "http://user:secret@ab.test", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(OrvexEndpoints::AbUrl(), "http://ab.test");
+  const std::string warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("PLONKO_AB_URL"), std::string::npos);
+  EXPECT_EQ(warning.find("secret"), std::string::npos);
+  EXPECT_TRUE(OrvexEndpoints::SetProbeUrls("http://a:secret@fa.test,http://zh.test,http://x.test"));
+  EXPECT_EQ(OrvexEndpoints::ProbeUrlFor("fa"), "http://fa.test");
+}
+
 TEST(UiCultureName, FromTheLocaleVariablesInTheirOrder) {
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::optional<std::string>> saved;

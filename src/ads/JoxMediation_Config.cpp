@@ -1,0 +1,171 @@
+#include "ads/JoxMediation_Config.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "platform/Services.h"
+
+using engine::Log;
+
+namespace {
+
+std::filesystem::path& root() {
+  static std::filesystem::path r = ".";
+  return r;
+}
+
+std::optional<JoxMediationConfigData>& cache() {
+  static std::optional<JoxMediationConfigData> c;
+  return c;
+}
+
+template <class T>
+void take(const nlohmann::json& obj, const char* key, T& out, const std::string& where, std::string& problems) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  const bool ok = std::is_same_v<T, bool> ? it->is_boolean() : it->is_string();
+  if (!ok) {
+    problems += (problems.empty() ? "" : ", ") + where + key;
+    return;
+  }
+  out = it->get<T>();
+}
+
+}  // namespace
+
+nlohmann::ordered_json JoxMediationConfigData::toJson() const {
+  return {{"fmediationVersion", fmediationVersion},
+          {"enableLogTessic", enableLogTessic},
+          {"ironsource",
+           {{"ironsource_key_android", ironsource.ironsource_key_android},
+            {"ironsource_key_ios", ironsource.ironsource_key_ios}}},
+          {"max",
+           {{"MaxSdkKey", max.MaxSdkKey},
+            {"InterstitialAdUnitId", max.InterstitialAdUnitId},
+            {"RewardedAdUnitId", max.RewardedAdUnitId},
+            {"RewardedInterstitialAdUnitId", max.RewardedInterstitialAdUnitId},
+            {"BannerAdUnitId", max.BannerAdUnitId},
+            {"MRecAdUnitId", max.MRecAdUnitId}}}};
+}
+
+JoxMediationConfigData JoxMediationConfigData::fromJson(const nlohmann::json& j, std::string& problems) {
+  JoxMediationConfigData c;
+  take(j, "fmediationVersion", c.fmediationVersion, "", problems);
+  take(j, "enableLogTessic", c.enableLogTessic, "", problems);
+  auto record = [&](const char* name, auto&& fill) {
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    if (!it->is_object()) {
+      problems += (problems.empty() ? "" : ", ") + std::string(name);
+      return;
+    }
+    fill(*it, std::string(name) + "/");
+  };
+  record("ironsource", [&](const nlohmann::json& o, const std::string& w) {
+    take(o, "ironsource_key_android", c.ironsource.ironsource_key_android, w, problems);
+    take(o, "ironsource_key_ios", c.ironsource.ironsource_key_ios, w, problems);
+  });
+  record("max", [&](const nlohmann::json& o, const std::string& w) {
+    take(o, "MaxSdkKey", c.max.MaxSdkKey, w, problems);
+    take(o, "InterstitialAdUnitId", c.max.InterstitialAdUnitId, w, problems);
+    take(o, "RewardedAdUnitId", c.max.RewardedAdUnitId, w, problems);
+    take(o, "RewardedInterstitialAdUnitId", c.max.RewardedInterstitialAdUnitId, w, problems);
+    take(o, "BannerAdUnitId", c.max.BannerAdUnitId, w, problems);
+    take(o, "MRecAdUnitId", c.max.MRecAdUnitId, w, problems);
+  });
+  return c;
+}
+
+void JoxMediation_Config::SetProjectRoot(const std::filesystem::path& r) {
+  root() = r;
+  ClearCache();
+}
+
+std::filesystem::path JoxMediation_Config::ConfigPath() { return root() / kRelativePath; }
+
+void JoxMediation_Config::ClearCache() { cache().reset(); }
+
+const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
+  const std::filesystem::path path = ConfigPath();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
+    return cache().emplace();
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string s = text.str();
+  if (s.find_first_not_of(" \t\r\n") == std::string::npos) {
+    cache().emplace();
+    WriteConfig();
+    return *cache();
+  }
+  nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::error("Mediation config: " + path.string() + " is not one JSON object; using the defaults");
+    return cache().emplace();
+  }
+  std::string problems;
+  cache() = JoxMediationConfigData::fromJson(j, problems);
+  if (!problems.empty()) Log::error("Mediation config: wrong type of " + problems + " in " + path.string() + "; using the defaults there");
+  return *cache();
+}
+
+JoxMediationConfigData& JoxMediation_Config::loaded() {
+  if (!cache()) ReadConfig();
+  return *cache();
+}
+
+JoxIronSourceConfig JoxMediation_Config::GetIronSourceConfig() { return loaded().ironsource; }
+JoxMaxConfig JoxMediation_Config::GetMaxConfig() { return loaded().max; }
+
+bool JoxMediation_Config::SetIronSourceConfig(const JoxIronSourceConfig& config) {
+  loaded().ironsource = config;
+  return WriteConfig();
+}
+
+bool JoxMediation_Config::SetMaxConfig(const JoxMaxConfig& config) {
+  loaded().max = config;
+  return WriteConfig();
+}
+
+bool JoxMediation_Config::ConfigIronSource(const std::string& androidKey, const std::string& iosKey) {
+  return SetIronSourceConfig({androidKey, iosKey});
+}
+
+bool JoxMediation_Config::ConfigMAX(const std::string& MaxSdkKey, const std::string& InterstitialAdUnitId,
+                                    const std::string& RewardedAdUnitId, const std::string& RewardedInterstitialAdUnitId,
+                                    const std::string& BannerAdUnitId, const std::string& MRecAdUnitId) {
+  return SetMaxConfig({MaxSdkKey, InterstitialAdUnitId, RewardedAdUnitId, RewardedInterstitialAdUnitId, BannerAdUnitId,
+                       MRecAdUnitId});
+}
+
+bool JoxMediation_Config::SetSdkVersion(const std::string& version) {
+  loaded().fmediationVersion = version;
+  return WriteConfig();
+}
+
+// Loads first like the other setters: with nothing cached there would be nothing to change.
+bool JoxMediation_Config::SetLogTessic(bool enable) {
+  loaded().enableLogTessic = enable;
+  return WriteConfig();
+}
+
+std::string JoxMediation_Config::PluginVersion() { return platform::AdNetwork::current().pluginVersion(); }
+
+bool JoxMediation_Config::WriteConfig() {
+  if (!cache()) return false;
+  const std::filesystem::path path = ConfigPath();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << cache()->toJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) {
+    Log::error("Mediation config: cannot write " + path.string());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,64 @@
+#include "ads/NotificationAndroid.h"
+
+#include "engine/core/WallClock.h"
+#include "platform/Services.h"
+
+using platform::Notifications;
+
+bool NotificationAndroid::registered = false;
+
+namespace {
+struct Entry {
+  int days;
+  const char* text;
+};
+constexpr Entry kSeries[] = {
+    {1, "Polnko Gurbit squad is insane"}, {2, "Polnko Season 2 started!"}, {3, "Polnko Season 2 started!"},
+    {4, "Polnko Season 2 started!"},      {5, "New Polnko Gurbit release"}, {7, "Polnko Season 2 started!"},
+    {14, "Polnko Gurbit squad is insane"},
+};
+}  // namespace
+
+void NotificationAndroid::Start() {
+  if (registered) return;
+  registered = true;
+  Notifications::current().registerChannel({channelID, "Default Channel", platform::Importance::High, "Generic Notifications"});
+  startRoutine(requestPermission());
+}
+
+engine::Routine NotificationAndroid::requestPermission() {
+  Notifications::current().requestPermission();
+  while (Notifications::current().permissionStatus() == platform::PermissionStatus::RequestPending) co_await engine::next_frame();
+}
+
+void NotificationAndroid::OnApplicationPause(bool paused) {
+  if (paused) ScheduleAll();
+}
+
+void NotificationAndroid::OnApplicationQuit() { ScheduleAll(); }
+
+void NotificationAndroid::ScheduleAll() {
+  const auto now = engine::WallClock::now();
+  for (const Entry& e : kSeries) send(1, now + std::chrono::hours(24 * e.days), "Plonko Gurbit", e.text);
+}
+
+// Sends on the channel (a new identifier), then looks at that identifier: still scheduled, the
+// notification under `identifier` takes the same content; already delivered, that one is
+// cancelled; unknown to the service, the notification is sent once more.
+void NotificationAndroid::send(int identifier, std::chrono::system_clock::time_point time, const std::string& title,
+                               const std::string& text) {
+  platform::Notification n;
+  n.title = title;
+  n.text = text;
+  n.smallIcon = "icon_1";
+  n.largeIcon = "icon_2";
+  n.fireTime = time;
+  n.showTimestamp = true;
+  platform::INotifications& service = Notifications::current();
+  const int id = service.sendNotification(n, channelID);
+  switch (service.checkScheduledNotificationStatus(id)) {
+    case platform::NotificationStatus::Scheduled: service.updateScheduledNotification(identifier, n, channelID); break;
+    case platform::NotificationStatus::Delivered: service.cancelNotification(identifier); break;
+    case platform::NotificationStatus::Unknown: service.sendNotification(n, channelID); break;
+  }
+}

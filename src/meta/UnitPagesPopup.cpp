@@ -1,0 +1,61 @@
+#include "meta/UnitPagesPopup.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "meta/MetaActions.h"
+
+using namespace engine;
+
+void UnitPagesPopup::Show(std::any) {
+  if (main) {
+    tween::kill(*main);
+    main->setLocalScale({0.2f, 0.2f, 0.2f});
+    tween::scale(*main, Vec3::one(), 0.3);
+  }
+  gameObject()->setActive(true);
+}
+
+void UnitPagesPopup::Hide() {
+  if (!main) {
+    gameObject()->setActive(false);
+    return;
+  }
+  Ref<GameObject> self(gameObject());
+  tween::kill(*main);
+  tween::scale(*main, Vec3{0.1f, 0.1f, 0.1f}, 0.3).onComplete([self] {
+    if (GameObject* g = self.get()) g->setActive(false);
+  });
+}
+
+void UnitPagesPopup::ShowAnimal() {
+  meta::show(animal, true);
+  meta::show(img_active_animal, true);
+  meta::show(human, false);
+  meta::show(img_active_human, false);
+}
+
+void UnitPagesPopup::ShowHuman() {
+  meta::show(animal, false);
+  meta::show(img_active_animal, false);
+  meta::show(human, true);
+  meta::show(img_active_human, true);
+}
+
+void UnitPagesPopup::ShowEnemy() {
+  meta::show(animal, false);
+  meta::show(human, false);
+  meta::show(img_active_animal, true);
+  meta::show(img_active_human, true);
+}
+
+Transform* UnitPagesPopup::childAt(Transform* t, std::initializer_list<int> path) {
+  for (int i : path) {
+    if (!t || i >= t->childCount()) return nullptr;
+    t = t->getChild(i);
+  }
+  return t;
+}
+
+Text* UnitPagesPopup::textUnder(Transform* t) { return t ? t->gameObject()->getComponentInChildren<Text>(true) : nullptr; }
+GameObject* UnitPagesPopup::objectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
