@@ -129,7 +129,7 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
           else if (img->color.a >= 0.3f) backdrop = {0, 0, 0, 0};
         }
       } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-        drawText(*txt, scr, unitPixels, out, backdrop);
+        if (!tierBadge(*txt, scr, unitPixels, out)) drawText(*txt, scr, unitPixels, out, backdrop);
         rewardIcon(*txt, scr, unitPixels, out);
       }
     }
@@ -236,11 +236,22 @@ void UiDrawer::drawImage(const Image& image, const SDL_FRect& r, SDL_FPoint pivo
   }
 }
 
+std::string UiDrawer::pictureOf(const Image& image) {
+  // Plain discs named as coin or gem icons show those pictures.
+  if (image.sprite.empty() || image.sprite == "circle") {
+    const std::string& n = image.gameObject()->name();
+    if (n.rfind("coin", 0) == 0 && n.find("icon") != std::string::npos) return "coin";
+    if (n.rfind("gem", 0) == 0 && n.find("icon") != std::string::npos) return "gem";
+  }
+  return image.sprite;
+}
+
 bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, bool pressed, DrawList& out) {
   PictureCache* pictures = out.pictures();
-  if (image.sprite.empty() || !pictures) return false;
-  if (!pictures->has(image.sprite)) {
-    if (!pictures->known(image.sprite)) return false;
+  const std::string sprite = pictureOf(image);
+  if (sprite.empty() || !pictures) return false;
+  if (!pictures->has(sprite)) {
+    if (!pictures->known(sprite) || sprite != image.sprite) return false;
     // A picture of the table that is not there: a small disc stands in for it.
     Color c = image.sprite == "coin" ? Color{1, 0.8f, 0.15f, image.color.a} : image.sprite == "gem" ? Color{0.3f, 0.8f, 1, image.color.a}
                                                                                                   : image.color;
@@ -251,18 +262,41 @@ bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, 
   if (image.type == Image::Type::Filled && !(image.fillAmount > 0)) return true;
   // Fitted into the rectangle, its proportions kept; the image's colour tints it (an empty key
   // slot is a dark key), pressed a little darker.
-  float aspect = pictures->aspect(image.sprite);
+  float aspect = pictures->aspect(sprite);
   float w = r.w, h = r.h;
   if (w > h * aspect) w = h * aspect;
   else h = w / aspect;
-  Color c = greyDepth_ > 0 ? Color{0.45f, 0.45f, 0.45f, image.color.a} : image.color;
-  if (pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
+  // The image's colour sets only the picture's brightness (its strongest channel) and alpha: a
+  // dark colour is an empty key slot, a kind's colour leaves the picture as it is.
+  float k = greyDepth_ > 0 ? 0.45f : std::max({image.color.r, image.color.g, image.color.b});
+  if (pressed) k *= 0.85f;
+  Color c{k, k, k, image.color.a};
   PictureOp op;
-  op.name = image.sprite;
+  op.name = sprite;
   op.rect = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
   op.angle = -angle;
   op.mod = toSdl(c);
   out.picture(std::move(op));
+  return true;
+}
+
+bool UiDrawer::tierBadge(const Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out) {
+  // A unit's tier written over its picture becomes a small badge at the picture's lower right.
+  const GameObject* o = text.gameObject();
+  const Transform* parent = o->transform().parent();
+  const Image* img = parent ? parent->gameObject()->getComponent<Image>() : nullptr;
+  if (o->name() != "tier" || !img || !out.pictures() || !out.pictures()->has(img->sprite)) return false;
+  float d = std::max(12.0f, std::min(r.w, r.h) * 0.34f);
+  SDL_FRect disc{r.x + r.w - d * 1.05f, r.y + r.h - d * 1.05f, d, d};
+  out.ellipse(disc.x, disc.y, d, d, SDL_Color{40, 60, 140, 235});
+  TextOp op;
+  op.text = text.text;
+  op.pixels = d * 0.7f;
+  op.bold = true;
+  op.rect = {disc.x - d / 2, disc.y, d * 2, d};
+  op.wrap = false;
+  out.text(std::move(op));
+  (void)pixelsPerUnit;
   return true;
 }
 
@@ -278,7 +312,7 @@ void UiDrawer::rewardIcon(const Text& text, const SDL_FRect& r, float pixelsPerU
   // Not when the panel already shows that icon beside it.
   if (const Transform* parent = o->transform().parent())
     for (const Transform* sibling : parent->children())
-      if (const auto* img = sibling->gameObject()->getComponent<Image>(); img && img->sprite == icon) return;
+      if (const auto* img = sibling->gameObject()->getComponent<Image>(); img && pictureOf(*img) == icon) return;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit;
   float textW = static_cast<float>(text.text.size()) * px * 0.55f;
   float d = px * 1.3f;
@@ -292,6 +326,17 @@ void UiDrawer::drawText(const Text& text, const SDL_FRect& r, float pixelsPerUni
   if (!op.text.empty() && op.text[0] == '$' && moneyText(text) && out.pictures() && out.pictures()->has("coin"))
     op.text.erase(0, 1);  // the coin drawn before it says what the number is
   op.pixels = static_cast<float>(text.fontSize) * pixelsPerUnit;
+  static const std::string kPlay = "\u25B6";  // a video offer's mark: drawn as the video picture
+  if (op.text.rfind(kPlay, 0) == 0 && out.pictures() && out.pictures()->has("video")) {
+    op.text.erase(0, kPlay.size());
+    if (!op.text.empty() && op.text[0] == ' ') op.text.erase(0, 1);
+    float d = op.pixels * 1.2f;
+    float textW = static_cast<float>(op.text.size()) * op.pixels * 0.45f;
+    float x = text.alignment == Text::Align::Left ? r.x : r.x + r.w / 2 - textW / 2 - d * 1.1f;
+    if (text.alignment == Text::Align::Left) op.rect.x += d * 1.1f;
+    else op.rect.x += d * 0.55f;
+    out.picture({"video", {x, r.y + r.h / 2 - d / 2, d, d}});
+  }
   op.bold = text.bold;
   op.rect = r;
   op.align = text.alignment;

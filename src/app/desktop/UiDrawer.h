@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <optional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -48,6 +49,9 @@ class UiDrawer {
                        engine::Color backdrop = {0, 0, 0, 0});
   // A coin text earned on a hit ("money..."): drawn with a coin instead of its "$".
   static bool moneyText(const engine::Text& text);
+  static bool tierBadge(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
+  // The table picture an image shows: its sprite, or coin/gem for plain discs named as those icons.
+  static std::string pictureOf(const engine::Image& image);
   static void rewardIcon(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
   static float luminance(const engine::Color& c);
   // Colours inside a button that is not interactable are drawn grey.
