@@ -214,6 +214,33 @@ bool SceneRenderer::addProp(const ShapeRenderer& sr) {
   return true;
 }
 
+bool SceneRenderer::addLimb(const ShapeRenderer& sr) {
+  const GameObject* o = sr.gameObject();
+  const Transform* parent = o->transform().parent();
+  if (!parent || o->name() == "body") return false;
+  // Inside a unit's body (not the body itself, which is the figure).
+  const Transform* body = parent;
+  while (body && body->gameObject()->name() != "body") body = body->parent();
+  if (!body || !unitOf(body->gameObject())) return false;
+  Vec3 sc = o->transform().lossyScale();
+  float unitScale = std::max(0.05f, std::fabs(body->lossyScale().y));
+  Vec3 pos = o->transform().position();
+  if (sr.shape == Shape::Sphere) {
+    Vec3 off = pos - body->position();
+    if (off.x * off.x + off.z * off.z < unitScale * unitScale) return true;  // a hand at rest, inside the figure
+    Vec3 v = view_.toView(pos);
+    if (v.z < view_.nearZ) return true;
+    float d = sr.size.x * std::fabs(sc.x) * view_.pixelsPerUnit(v.z);
+    SDL_FPoint c = view_.project(v);
+    size_t begin = list_.mark();
+    list_.ellipse(c.x - d / 2, c.y - d / 2, d, d, toSdl(sr.color));
+    push(begin, v.z, kStanding);
+    return true;
+  }
+  // Resting inside the figure a long part is hidden; reaching out, it is drawn as a shape.
+  return std::fabs(sc.z) * sr.size.z < 1.3f * unitScale;
+}
+
 void SceneRenderer::addGround(const ShapeRenderer& sr) {
   // Bands across the field, a shade apart, lighter toward the far end: mown stripes that show
   // the ground's depth without a texture. The land goes on beyond the field to the horizon and to

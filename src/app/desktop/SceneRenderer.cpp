@@ -104,7 +104,7 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
 
   // A solid posed by an animator is a model: it stands on its origin and shows its clip.
   const Animator* anim = mesh.solid ? o->getComponentInChildren<Animator>() : nullptr;
-  if (pictures_ && (anim ? addFigure(sr, anim) : addProp(sr))) return;
+  if (pictures_ && (anim ? addFigure(sr, anim) : addProp(sr) || addLimb(sr))) return;
   if (sr.shape == Shape::Plane) {
     addGround(sr);
     if (sr.color.a >= 1) ground_ = sr.color;

@@ -57,6 +57,9 @@ class SceneRenderer {
   // Pictures in place of shapes: a unit's figure (true when drawn), a projectile or a prop.
   bool addFigure(const engine::ShapeRenderer& shape, const engine::Animator* anim);
   bool addProp(const engine::ShapeRenderer& shape);
+  // A part of a unit drawn as a picture (a reaching arm): a round part is a disc, a long one shows
+  // only while it is stretched out beyond the figure. True when handled (drawn or left out).
+  bool addLimb(const engine::ShapeRenderer& shape);
   // A flat ellipse lying on the ground around `centre`.
   void groundEllipse(engine::Vec3 centre, float rx, float rz, SDL_Color color);
   void addGround(const engine::ShapeRenderer& shape);
