@@ -3,10 +3,12 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/GrowingThreadPool.h"
 #include "devserver/LoopbackHttpServer.h"
 #include "devserver/WarehousePaths.h"
 
@@ -69,7 +71,7 @@ int DevServer::start(int port) {
   if (port < 0 || port > 65535) throw std::runtime_error("port " + std::to_string(port) + " is out of range");
   stopping_ = false;
   auto http = std::make_unique<LoopbackHttpServer>(stopping_);
-  http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  http->new_task_queue = [] { return new GrowingThreadPool(kMaxWorkers); };
   http->set_payload_max_length(kMaxBodyBytes);
   http->set_keep_alive_max_count(LoopbackHttpServer::kMaxRequestsPerConnection);
   http->set_keep_alive_timeout(LoopbackHttpServer::kKeepAliveMs / 1000);
@@ -188,7 +190,7 @@ void DevServer::serve(const httplib::Request& req, httplib::Response& res) {
   if (fault.hang || fault.drop) {
     log(line + (fault.hang ? " hang" : " dropped") + shortBody(body));
     if (fault.delayMs > 0 && !waitUnlessStopping(fault.delayMs)) return LoopbackHttpServer::dropCurrentConnection();
-    if (fault.hang) waitUnlessStopping(-1);
+    if (fault.hang && !hang()) log(line + " hang refused: " + std::to_string(kMaxHung) + " requests hang already; dropped");
     return LoopbackHttpServer::dropCurrentConnection();
   }
 
@@ -204,13 +206,27 @@ void DevServer::serve(const httplib::Request& req, httplib::Response& res) {
 }
 
 bool DevServer::waitUnlessStopping(int ms) {
+  // In slices, to notice a client that gave up: its request must not keep a worker.
+  constexpr auto kSlice = std::chrono::milliseconds(50);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   std::unique_lock<std::mutex> lock(waitMutex_);
   auto stopping = [this] { return stopping_.load(); };
-  if (ms < 0) {
-    waitCv_.wait(lock, stopping);
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return true;
+    if (waitCv_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kSlice, end - now), stopping)) return false;
+    if (LoopbackHttpServer::currentClientGone()) return false;
+  }
+}
+
+bool DevServer::hang() {
+  if (hung_.fetch_add(1) >= kMaxHung) {
+    hung_.fetch_sub(1);
     return false;
   }
-  return !waitCv_.wait_for(lock, std::chrono::milliseconds(ms), stopping);
+  waitUnlessStopping(options_.hangLimitMs);
+  hung_.fetch_sub(1);
+  return true;
 }
 
 void DevServer::log(const std::string& line) const {

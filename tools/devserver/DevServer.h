@@ -11,8 +11,10 @@
 //   POST /_faults                       one setting or an array of them (see FaultSetting)
 //   POST /_ab                           the A/B answer text from now on; DELETE /_ab goes back to the file
 //
-// Any thread may call any method. At most 16 requests are served at once; a hung request holds one
-// of them until stop().
+// Any thread may call any method. Up to kMaxWorkers connections are served at once. A hung or
+// delayed request ends early when its client closes the connection, and a hung one at the latest
+// after Options::hangLimitMs; at most kMaxHung requests hang at once (a further hang fault drops
+// its connection instead), so the control routes always find a free worker.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,10 +45,12 @@ class DevServer {
   struct Options {
     std::string abFile;                           // "" : the built-in empty answer
     std::function<void(const std::string&)> log;  // one line per request; called on server threads
+    int hangLimitMs = 60000;                      // a hung request closes its connection after this
   };
 
   static constexpr const char* kOkBody = R"({"ok":true})";
-  static constexpr int kWorkers = 16;
+  static constexpr int kMaxWorkers = 64;
+  static constexpr int kMaxHung = kMaxWorkers - 16;
 
   DevServer();
   explicit DevServer(Options options);
@@ -80,8 +84,10 @@ class DevServer {
   void routes(LoopbackHttpServer& http);
   void serve(const httplib::Request& req, httplib::Response& res);
   void postFaults(const httplib::Request& req, httplib::Response& res);
-  // Waits `ms` (forever when negative); false when the service began stopping first.
+  // Waits `ms` on a server thread; false when the service began stopping or the client went away first.
   bool waitUnlessStopping(int ms);
+  // Holds a hung request; false when the hang limit of concurrent hangs is reached (nothing held).
+  bool hang();
   void log(const std::string& line) const;
 
   const Options options_;
@@ -94,6 +100,7 @@ class DevServer {
   std::thread listener_;
   std::atomic<int> port_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<int> hung_{0};
 
   std::mutex waitMutex_;
   std::condition_variable waitCv_;

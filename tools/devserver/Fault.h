@@ -12,7 +12,8 @@ struct Fault {
   int status = 0;                   // 0: the ordinary status (200); else 100..599
   int delayMs = 0;                  // wait before answering, dropping or hanging; 0..600000
   bool drop = false;                // close the connection without an answer
-  bool hang = false;                // never answer; the connection closes when the service stops
+  bool hang = false;                // never answer; the connection closes when the client gives up,
+                                    // the service stops or its hang limit has passed
   std::optional<std::string> body;  // answer body instead of the ordinary one
   int times = -1;                   // requests it applies to before it clears itself; -1: until cleared
 

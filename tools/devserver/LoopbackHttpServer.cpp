@@ -111,6 +111,16 @@ void LoopbackHttpServer::dropCurrentConnection() {
   ::shutdown(tCurrentSocket, SHUT_RDWR);
 }
 
+bool LoopbackHttpServer::currentClientGone() {
+  if (tCurrentSocket < 0 || tDropped) return true;
+  pollfd p{tCurrentSocket, POLLIN | POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & (POLLERR | POLLHUP | POLLRDHUP)) return true;
+  char byte;
+  ssize_t n = ::recv(tCurrentSocket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 void LoopbackHttpServer::widenBacklog() {
   socket_t s = svr_sock_.load();
   if (s != INVALID_SOCKET) ::listen(s, 128);  // listening again only changes the backlog

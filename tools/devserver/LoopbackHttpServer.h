@@ -17,6 +17,9 @@ class LoopbackHttpServer : public httplib::Server {
   // Called from a handler: closes the connection of the request being handled, so the client gets
   // no answer at all. What the handler then puts in its response is discarded.
   static void dropCurrentConnection();
+  // Called from a handler: whether the client of the request being handled has closed its end (or
+  // the connection failed). A client that sent more bytes meanwhile counts as still there.
+  static bool currentClientGone();
 
   // After binding: lets 128 connections wait to be accepted instead of the library's 5, beyond
   // which a burst of clients waits a second for its SYN to be resent.

@@ -25,6 +25,7 @@ void usage(std::ostream& out) {
          "GET|POST|DELETE /_faults, POST|DELETE /_ab. A fault, posted to /_faults as JSON:\n"
          "  {\"path\": \"/ads-log\", \"status\": 503, \"delay_ms\": 0, \"drop\": false, \"hang\": false,\n"
          "   \"body\": \"...\", \"times\": 1}   (path \"*\" for every path; {\"path\": P, \"clear\": true})\n"
+         "A hung request ends when its client closes the connection, and after 60 s at the latest.\n"
          "\n"
          "Runs until SIGINT or SIGTERM.\n";
 }

@@ -160,7 +160,9 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
   file_ = file;
 
   std::string text;
-  if (!queryText(db_, "PRAGMA quick_check", text, rc)) return fail(rc, describe(db_, rc));
+  // The full check, not quick_check: a b-tree whose keys are out of order passes quick_check, and
+  // writes to it are then lost (the upsert misses the stale row, which the next load reads again).
+  if (!queryText(db_, "PRAGMA integrity_check", text, rc)) return fail(rc, describe(db_, rc));
   if (text != "ok") {
     std::replace(text.begin(), text.end(), '\n', ' ');  // one log line
     return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, 200));

@@ -237,3 +237,77 @@ TEST(DevServerLog, OneLinePerRequestNamingPathOutcomeAndUnknownPaths) {
   EXPECT_EQ(lines[1], R"(POST /ads-log 503 (fault) "{}")");
   EXPECT_EQ(lines[2], R"(POST /levl-log [unknown path] 200 "{}")");
 }
+
+namespace {
+
+// Outcome of one request to a hung path: -1 the client timed out, 0 the connection closed unanswered.
+int hungCall(const std::string& u, std::chrono::milliseconds timeout) {
+  try {
+    OrvexNetUtils::DoRequest("POST", u, {}, "{}", timeout);
+    return 200;
+  } catch (const orvex::OrvexTimeoutException&) {
+    return -1;
+  } catch (const orvex::OrvexHttpStatusException& e) {
+    return e.StatusCode();
+  } catch (const orvex::OrvexConnectionException&) {
+    return 0;
+  }
+}
+
+std::vector<int> hungCalls(int n, const std::string& u, std::chrono::milliseconds timeout) {
+  std::vector<std::future<int>> calls;
+  for (int i = 0; i < n; ++i) calls.push_back(std::async(std::launch::async, hungCall, u, timeout));
+  std::vector<int> out;
+  for (auto& c : calls) out.push_back(c.get());
+  return out;
+}
+
+}  // namespace
+
+// Many more hung requests than a fixed worker pool would hold: clients that give up free their
+// workers, and the control routes answer while clients stay hung.
+TEST_F(DevServerHttpTest, HungAnswersNeverWedgeTheService) {
+  Fault hang;
+  hang.hang = true;
+  server.setFault("/hang", hang);
+  for (int round = 0; round < 3; ++round)
+    for (int r : hungCalls(20, url("/hang"), 300ms)) EXPECT_EQ(r, -1);
+  // Had the 60 given-up requests kept their workers, the hang limit would now drop this one at once.
+  EXPECT_EQ(hungCall(url("/hang"), 300ms), -1);
+
+  std::vector<std::future<int>> waiting;
+  for (int i = 0; i < 30; ++i) waiting.push_back(std::async(std::launch::async, hungCall, url("/hang"), 20s));
+  ASSERT_TRUE(server.waitForRecords(61 + 30, 5s, "/hang"));
+  EXPECT_EQ(statusOf("GET", url("/_faults")), 200);
+  EXPECT_EQ(statusOf("GET", url("/_records")), 200);
+  EXPECT_EQ(statusOf("POST", url("/level-log")), 200);
+  server.stop();
+  for (auto& w : waiting) EXPECT_EQ(w.get(), 0);
+}
+
+TEST(DevServerHang, EndsAfterTheHangLimitAndBeyondTheHangCountDropsAtOnce) {
+  DevServer s(DevServer::Options{"", nullptr, 200});
+  s.start();
+  Fault hang;
+  hang.hang = true;
+  s.setFault("/hang", hang);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(hungCall(s.baseUrl() + "/hang", 10s), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  s.stop();
+
+  DevServer held(DevServer::Options{"", nullptr, 60000});
+  held.start();
+  held.setFault("/hang", hang);
+  std::vector<std::future<int>> waiting;
+  for (int i = 0; i < DevServer::kMaxHung; ++i)
+    waiting.push_back(std::async(std::launch::async, hungCall, held.baseUrl() + "/hang", 20s));
+  ASSERT_TRUE(held.waitForRecords(DevServer::kMaxHung, 5s));
+  std::this_thread::sleep_for(200ms);  // each recorded request has begun to hang
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(hungCall(held.baseUrl() + "/hang", 10s), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(statusOf("GET", held.baseUrl() + "/_faults"), 200);
+  held.stop();
+  for (auto& w : waiting) EXPECT_EQ(w.get(), 0);
+}

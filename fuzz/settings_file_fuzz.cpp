@@ -1,0 +1,40 @@
+// Opening the settings database: any bytes in settings.sqlite3 give a working store, the damaged
+// file moved aside or its entries read, and the store keeps what is written to it across a reopen.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FuzzQuiet.h"
+#include "FuzzTempDir.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzQuietLog();
+  static const fs::path dir = fuzzTempDir("settings_fuzz");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  const fs::path file = dir / "settings.sqlite3";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  {
+    auto store = engine::SettingsStore::open(file);
+    if (!store->persistent()) std::abort();  // the folder is there and writable: damage is moved aside
+    store->setInt("fuzz_int", 7);
+    store->setString("fuzz_text", "kept");
+    store->commitFrame();
+  }
+  {
+    auto store = engine::SettingsStore::open(file);
+    if (store->getInt("fuzz_int") != 7 || store->getString("fuzz_text") != "kept") std::abort();
+  }
+  fs::remove_all(dir, ec);
+  return 0;
+}
