@@ -42,12 +42,16 @@ static void BM_DrawLargestBattleFrame(benchmark::State& state) {
   auto shared = std::make_shared<const GameContent>(std::move(*content));
   {
     Engine engine;
+    // A player who has reached the biggest level and answered the consent question on an earlier
+    // start: no lesson overlay and no popup over the battle.
+    PlayerPrefs::SetInt("rate_gdpr", 1);
+    PlayerPrefs::SetInt("rate_gdpr_value", 1);
+    int biggest = static_cast<int>(shared->levels.biggestLevel());
+    PrefData::set_level_unlock(biggest);
     scenes::registerScenes(shared);
     engine.scenes().loadNow(1);
     engine.runFrames(3);
     LevelControl& lc = *LevelControl::instance;
-    int biggest = static_cast<int>(shared->levels.biggestLevel());
-    PrefData::set_level_unlock(biggest);
     lc.LoadLevel(biggest);
     engine.runFrames(2);
     int n = 0;

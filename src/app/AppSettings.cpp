@@ -46,6 +46,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
   s.mediationKey = env("PLONKO_MEDIATION_KEY");
   s.clock = env("PLONKO_CLOCK");
   s.font = env("PLONKO_FONT");
+  s.artDir = env("PLONKO_ART_DIR");
   if (std::string a = env("PLONKO_ADS"); !a.empty()) s.ads = a;
   if (std::string c = env("PLONKO_ANALYTICS_CHECK"); !c.empty()) s.analyticsCheck = c;
   if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
@@ -58,7 +59,8 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       {"--data-dir", &s.dataDir},     {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
       {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
       {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
-      {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck}};
+      {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck},
+      {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -119,6 +121,8 @@ std::string AppSettings::usage() {
   --screenshot FILE        write a PNG of the last frame
   --screenshot-after S     in the window: close it after S seconds of real time (and write the shot)
   --font FILE              font for every text (default: fontconfig's CJK sans)  [PLONKO_FONT]
+  --art-dir DIR            pictures of units and icons (default: beside the game)  [PLONKO_ART_DIR]
+  --art-sheet FILE         draw every picture with its name into a PNG, then exit
   --data-dir DIR           data folder (settings store, recorded service calls)   [PLONKO_DATA_DIR]
   --warehouse-url URL      analytics warehouse base address                       [PLONKO_WAREHOUSE_URL]
   --ab-url URL             A/B configuration service base address                 [PLONKO_AB_URL]

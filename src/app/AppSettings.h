@@ -24,6 +24,8 @@ struct AppSettings {
   std::string screenshot;     // --screenshot FILE
   double screenshotAfter = 0; // --screenshot-after S: the window closes after S seconds (then the shot)
   std::string font;           // --font FILE, PLONKO_FONT: the font of every text
+  std::string artDir;         // --art-dir DIR, PLONKO_ART_DIR: the pictures (default beside the install)
+  std::string artSheet;       // --art-sheet FILE: draw every picture with its name into a PNG and exit
   double seconds = 0;         // --seconds S: headless run length without a script
   bool help = false;
 

@@ -2,6 +2,7 @@
 // The two ways the game runs: in a desktop window on real time, or headless at the fixed step
 // (automation scripts, the autoplay bot, a timed run). Both run the same engine and scenes.
 #include "app/AppSettings.h"
+#include "scenes/GameContent.h"
 
 namespace engine {
 class Engine;
@@ -15,6 +16,11 @@ int runDesktop(engine::Engine& engine, const AppSettings& settings);
 int runHeadless(engine::Engine& engine, const AppSettings& settings);
 // Applies the presentation settings (the font) for the window and for screenshots.
 void applyPresentationSettings(const AppSettings& settings);
+// Checks the art table against the art folder when the folder exists (every entry's file is
+// there; else false and one line in `error`) and has the renderers draw from it.
+bool checkArt(const ArtTable& table, std::string& error);
+// Draws every picture of the table with its name into a PNG, for review. False on failure.
+bool writeArtSheet(const GameContent& content, const std::string& path);
 // Renders the current frame (software renderer, no window needed) to a PNG. False on failure.
 bool writeScreenshot(engine::Engine& engine, const std::string& path);
 

@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
     return 1;
   }
+  if (!app::checkArt(content->art, error)) {
+    std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
+    return 1;
+  }
+  if (!settings.artSheet.empty()) return app::writeArtSheet(*content, settings.artSheet) ? 0 : 1;
   auto shared = std::make_shared<const GameContent>(std::move(*content));
   // From here on SIGTERM and SIGINT take the normal stop path below. (Before, nothing is open that a
   // signal could lose.)

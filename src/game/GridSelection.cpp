@@ -1,6 +1,7 @@
 #include "game/GridSelection.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/WorldPointer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "meta/UIController.h"
 #include "platform/Haptics.h"
 #include "units/Ally.h"
+#include "units/UnitFigure.h"
 
 using namespace engine;
 
@@ -27,13 +29,21 @@ void GridSelection::Awake() {
   ground_layer = ~(Layers::mask(Layers::nameToLayer("ally")) | Layers::mask(Layers::nameToLayer("enemy")));
   grids.clear();
   for (ShapeRenderer* s : grid_sprites) grids.push_back(&s->transform());
+  // Allies are grabbed by their drawn figure, which stands taller than their pointer collider.
+  WorldPointer::setPicker([](Vec2 p) -> GameObject* {
+    Ally* a = unit_figure::allyAt(p);
+    return a ? a->gameObject() : nullptr;
+  });
 }
 
 void GridSelection::OnEnable() {
   if (reward) reward->setActive(PrefData::level_unlock() > 2);
 }
 
-void GridSelection::OnDestroy() { current_grid = nullptr; }
+void GridSelection::OnDestroy() {
+  current_grid = nullptr;
+  WorldPointer::setPicker({});
+}
 
 int GridSelection::indexOf(const Transform* cell) const {
   for (size_t i = 0; i < grids.size(); ++i)

@@ -1,5 +1,6 @@
 // LevelControl: moving units between cells, merging, and the close-up of a new tier.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -12,6 +13,7 @@
 #include "meta/UIController.h"
 #include "platform/Haptics.h"
 #include "units/Ally.h"
+#include "units/UnitFigure.h"
 #include "units/Tutorial.h"
 
 using namespace engine;
@@ -73,11 +75,20 @@ Routine LevelControl::IEPanCamera(Ally* allyRaw, bool showNewLevel, int newLevel
     if (a != ally.get()) a->gameObject()->setActive(false);
   if (camera) {
     float h = ally->evolution <= ::evolution::e7 ? 2.0f : 3.0f;
-    tween::move(*camera, ally->transform().position() + Vec3{0, h, 4}, 2.0);
-    co_await wait(1.0);
-    TweenRef turn = tween::rotate(*camera, {0, 180, 0}, 1.0);
-    auto turned = [turn] { return !turn.active(); };  // named: g++ 12 destroys co_await temporaries twice
-    co_await until(turned);
+    // The camera keeps looking at the middle of the new unit's figure while it flies round to
+    // the front of it, so the close-up shows the unit all the way, never the field behind it.
+    Vec3 middle = ally->transform().position() +
+                  Vec3{0, unit_figure::height(ally->animalType, ally->transform().lossyScale().y) / 2, 0};
+    auto lookAtUnit = [this, middle] {
+      Vec3 dir = middle - camera->position();
+      if (dir.sqrMagnitude() > 1e-4f) camera->setRotation(Quat::lookRotation(dir));
+    };
+    TweenRef fly = tween::move(*camera, ally->transform().position() + Vec3{0, h, 4}, 2.0);
+    while (fly.active()) {
+      lookAtUnit();
+      co_await next_frame();
+    }
+    lookAtUnit();
     co_await wait(3.0);
     tween::rotate(*camera, cam_euler, 1.0);
     TweenRef back = tween::move(*camera, cam_pos, 2.0);

@@ -142,6 +142,29 @@ TemplateData readTemplates(const ContentReader& root) {
   return data;
 }
 
+std::string readCode(const ContentReader& v) {
+  if (!v.value().is_string()) v.fail("must be a code point text such as \"1f425\", got " + v.value().dump());
+  const std::string code = v.value().get<std::string>();
+  bool ok = !code.empty() && code.front() != '-' && code.back() != '-' && code.find("--") == std::string::npos;
+  for (char ch : code) ok = ok && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || ch == '-');
+  if (!ok) v.fail("must be lower-case hex code points joined by '-', got " + v.value().dump());
+  return code;
+}
+
+ArtTable readArt(const ContentReader& root) {
+  ArtTable art;
+  for (const char* list : ArtTable::kUnitLists) {
+    const ContentReader tiers = root.array(list, GameContent::kTiers, GameContent::kTiers);
+    for (size_t i = 0; i < tiers.size(); ++i)
+      art.codes[std::string(list) + "_e" + std::to_string(i + 1)] = readCode(tiers.element(i, "e" + std::to_string(i + 1)));
+  }
+  const ContentReader projectiles = root.member("projectiles");
+  for (const char* p : {"ally", "enemy", "hit"}) art.codes[std::string("projectile_") + p] = readCode(projectiles.member(p));
+  const ContentReader icons = root.member("icons");
+  for (const char* icon : ArtTable::kIcons) art.codes[icon] = readCode(icons.member(icon));
+  return art;
+}
+
 // Limits between the files: every level fits the stage, and its hp total fits the 32-bit sum the
 // battle keeps of it. Tiers are within the 15 rows and scales the other files were held to.
 void checkLevelsAgainstStage(const GameContent& c, const std::string& shown) {
@@ -170,11 +193,13 @@ std::optional<GameContent> GameContent::load(const std::filesystem::path& conten
     const json stage = ContentReader::parseFile(contentDir / "stage.json", shown("stage.json"));
     const json templates = ContentReader::parseFile(contentDir / "templates.json", shown("templates.json"));
     const json meta = ContentReader::parseFile(contentDir / "meta.json", shown("meta.json"));
+    const json art = ContentReader::parseFile(contentDir / "art.json", shown("art.json"));
     c.levels = readLevels(ContentReader(levels, shown("levels.json")));
     c.units = readUnits(ContentReader(units, shown("units.json")));
     c.stage = readStage(ContentReader(stage, shown("stage.json")));
     c.templates = readTemplates(ContentReader(templates, shown("templates.json")));
     c.meta = MetaContent::read(ContentReader(meta, shown("meta.json")));
+    c.art = readArt(ContentReader(art, shown("art.json")));
     checkLevelsAgainstStage(c, shown("levels.json"));
     error.clear();
     return c;
@@ -196,4 +221,13 @@ std::filesystem::path GameContent::defaultDir() {
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
   return PG_CONTENT_DIR;
+}
+
+std::string ArtTable::missingFile(const std::filesystem::path& artDir) const {
+  for (const auto& [name, code] : codes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(artDir / file(name), ec))
+      return (artDir / file(name)).string() + ": the picture of \"" + name + "\" (content/art.json) is missing";
+  }
+  return {};
 }

@@ -10,6 +10,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -25,6 +26,7 @@
 #include "meta/UIController.h"
 #include "scenes/BattleOnlyUi.h"
 #include "scenes/BonusLevelScene.h"
+#include "scenes/CameraFit.h"
 #include "scenes/ResultPopupScene.h"
 #include "scenes/GameLayers.h"
 #include "scenes/MetaPopupsScene.h"
@@ -94,7 +96,7 @@ void buildPopups(Transform* ui, UIController* uic) {
   auto* dp = delRoot->addComponent<DeletePopup>();
   Transform* delMain = delRoot->transform().find("main");
   dp->main = delMain;
-  label("title", delMain, {0, 400}, {800, 100}, "Delete this unit?", 56)->color = Color::black();
+  label("title", delMain, {0, 400}, {800, 100}, "删除这个单位?", 56)->color = Color::black();
   GameObject* icon = createUiObject("img_icon", delMain, {0, 80}, {300, 300});
   dp->img_icon = icon->addComponent<Image>();
   for (int t = 1; t <= GameContent::kTiers; ++t) {
@@ -102,10 +104,10 @@ void buildPopups(Transform* ui, UIController* uic) {
     dp->humans.push_back("human_e" + std::to_string(t));
   }
   GameObject* confirm = button("btn_confirm", delMain, {-200, -380}, {320, 130}, Color{0.9f, 0.3f, 0.3f});
-  label("text", &confirm->transform(), {}, {300, 100}, "Delete", 48);
+  label("text", &confirm->transform(), {}, {300, 100}, "删除", 48);
   onClick(confirm, [dp] { dp->Confirm(); });
   GameObject* close = button("btn_close", delMain, {200, -380}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  label("text", &close->transform(), {}, {300, 100}, "Keep", 48);
+  label("text", &close->transform(), {}, {300, 100}, "保留", 48);
   onClick(close, [dp] { dp->Hide(); });
   delRoot->setActive(false);
   uic->deletePopup = dp;
@@ -114,9 +116,19 @@ void buildPopups(Transform* ui, UIController* uic) {
 }
 
 // The HUD's own buttons: settings, add coins by video, lucky wheel, collection and summon.
+// A round HUD button: its picture above its label.
+void roundIcon(GameObject* b, const char* sprite, const char* text) {
+  b->getComponent<Image>()->sprite = "round";
+  Vec2 size = b->getComponent<RectTransform>()->sizeDelta;
+  auto* icon = createUiObject("icon", &b->transform(), {0, size.y * 0.08f}, {size.x * 0.68f, size.y * 0.68f})->addComponent<Image>();
+  icon->sprite = sprite;
+  icon->raycastTarget = false;
+  if (text) label("text", &b->transform(), {0, -size.y * 0.39f}, {size.x * 1.3f, size.y * 0.35f}, text, static_cast<int>(size.y * 0.22f));
+}
+
 void buildHudButtons(Transform* hud, UIController* uic, GameObject* summon) {
   GameObject* setting = button("btn_setting", hud, {-470, 760}, {110, 110}, Color{0.5f, 0.5f, 0.55f});
-  label("text", &setting->transform(), {}, {110, 60}, "设置", 32);
+  roundIcon(setting, "settings", nullptr);
   onClick(setting, [uic] { uic->ShowSetting(); });
   uic->btn_add_coin = button("btn_add_coin", hud, {-400, 600}, {240, 110}, Color{0.95f, 0.6f, 0.15f});
   GameObject* video = createUiObject("icon", &uic->btn_add_coin->transform(), {-85, 0}, {56, 56});
@@ -125,10 +137,11 @@ void buildHudButtons(Transform* hud, UIController* uic, GameObject* summon) {
   uic->txt_add_coin = label("txt_add_coin", &uic->btn_add_coin->transform(), {30, 0}, {170, 80}, "+0", 36);
   onClick(uic->btn_add_coin, [uic] { uic->ShowAddCoin(); });
   uic->btn_lucky_wheel = button("btn_lucky_wheel", hud, {-420, 420}, {180, 180}, Color{0.9f, 0.35f, 0.5f});
-  uic->txt_lucky_wheel_cd = label("txt_lucky_wheel_cd", &uic->btn_lucky_wheel->transform(), {}, {180, 110}, "免费旋转", 30);
+  roundIcon(uic->btn_lucky_wheel, "wheel", nullptr);
+  uic->txt_lucky_wheel_cd = label("txt_lucky_wheel_cd", &uic->btn_lucky_wheel->transform(), {0, -70}, {240, 56}, "免费旋转", 30);
   onClick(uic->btn_lucky_wheel, [uic] { uic->BtnLuckyWheel(); });
   uic->btn_card = button("btn_card", hud, {420, 420}, {160, 160}, Color{0.35f, 0.6f, 0.9f});
-  label("text", &uic->btn_card->transform(), {}, {160, 60}, "图鉴", 36);
+  roundIcon(uic->btn_card, "collection", "图鉴");
   onClick(uic->btn_card, [uic] { uic->ShowDictionary(); });
   uic->btn_summon = summon;
   uic->new_summon = badge("new_summon", &summon->transform(), {55, 60}, "new", Color{1, 0.25f, 0.2f});
@@ -183,7 +196,10 @@ void buildGameScene(const GameContent& content) {
 
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
-  cam->addComponent<Camera>();
+  // Wide enough that the grid's outer columns stay in view in a 9:16 portrait screen, and wider
+  // in narrower screens.
+  cam->addComponent<Camera>()->fieldOfView = 70;
+  cam->addComponent<CameraFit>();
   cam->transform().setPosition(stage.camera_home.position);
   cam->transform().setEulerAngles(stage.camera_home.euler);
 
@@ -247,37 +263,42 @@ void buildGameScene(const GameContent& content) {
 
   // UI: the popup root, the HUD and the pre-battle group.
   GameObject* canvas = createCanvas("Canvas", {1080, 1920});
+  // The whole layout stays on screen at any window shape (wide windows show the stage beside it).
+  canvas->getComponent<CanvasScaler>()->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
   canvas->addComponent<UIManager>();
   Transform* ui = &canvas->transform();
 
   GameObject* hud = createUiObject("HUD", ui);
   hud->getComponent<RectTransform>()->stretch();
   auto* uic = hud->addComponent<UIController>();
-  auto wallet = [&](const char* name, Vec2 pos, Color iconColor, WalletPanel* (*make)(GameObject*)) {
+  auto wallet = [&](const char* name, Vec2 pos, const char* sprite, WalletPanel* (*make)(GameObject*)) {
     GameObject* panel = createUiObject(name, &hud->transform(), pos, {300, 90});
     panel->addComponent<Image>()->color = Color{0, 0, 0, 0.4f};
     WalletPanel* w = make(panel);
-    GameObject* icon = createUiObject("icon", &panel->transform(), {-115, 0}, {64, 64});
+    GameObject* icon = createUiObject("icon", &panel->transform(), {-125, 0}, {96, 96});
     auto* img = icon->addComponent<Image>();
-    img->color = iconColor;
-    img->sprite = "circle";
+    img->sprite = sprite;
     img->raycastTarget = false;
     w->Coin = icon;
     return w;
   };
-  auto* money = static_cast<PanelMoney*>(wallet("PanelMoney", {-330, 880}, Color{1, 0.82f, 0.1f},
+  auto* money = static_cast<PanelMoney*>(wallet("PanelMoney", {-330, 880}, "coin",
                                                 [](GameObject* o) -> WalletPanel* { return o->addComponent<PanelMoney>(); }));
   money->txtCoin = label("txt_coin", &money->transform(), {30, 0}, {220, 80}, "0");
   uic->panelMoney = money;
-  uic->panelGem = static_cast<PanelGem*>(wallet("PanelGem", {0, 880}, Color{0.3f, 0.8f, 1.0f},
+  uic->panelGem = static_cast<PanelGem*>(wallet("PanelGem", {0, 880}, "gem",
                                                 [](GameObject* o) -> WalletPanel* { return o->addComponent<PanelGem>(); }));
   uic->panelGem->txtCoin = label("txt_gem", &uic->panelGem->transform(), {30, 0}, {220, 80}, "0");
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = createUiObject("key_slot" + std::to_string(i), &hud->transform(), {250.0f + 90.0f * i, 880}, {80, 80});
     GameObject* full = createUiObject("key", &slot->transform(), {}, {70, 70});
-    full->addComponent<Image>()->color = Color{1, 0.8f, 0.1f};
+    auto* fullImg = full->addComponent<Image>();
+    fullImg->color = Color{1, 0.8f, 0.1f};
+    fullImg->sprite = "key";
     GameObject* empty = createUiObject("empty", &slot->transform(), {}, {70, 70});
-    empty->addComponent<Image>()->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
+    auto* emptyImg = empty->addComponent<Image>();
+    emptyImg->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
+    emptyImg->sprite = "key";
     uic->key_slots.push_back(&slot->transform());
   }
 
@@ -291,10 +312,10 @@ void buildGameScene(const GameContent& content) {
   GameObject* progress = createUiObject("new_map_progress", &hud->transform(), {0, 620}, {600, 30});
   progress->addComponent<Image>()->color = Color{0.2f, 0.2f, 0.2f, 0.6f};
   createUiObject("bar", &progress->transform(), {}, {600, 30})->addComponent<Image>()->color = Color{0.4f, 0.8f, 1.0f};
-  label("label", &progress->transform(), {0, 40}, {600, 40}, "New map", 28);
+  label("label", &progress->transform(), {0, -42}, {600, 44}, "新地图", 30);
   lc->new_map_progress = progress;
   lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
-  label("text", &lc->btn_summon->transform(), {}, {160, 60}, "召唤", 36);
+  roundIcon(lc->btn_summon, "summon", "召唤");
   buildHudButtons(&hud->transform(), uic, lc->btn_summon);
 
   // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
@@ -304,31 +325,64 @@ void buildGameScene(const GameContent& content) {
   lc->start_ui = startUi;
   GameObject* startGroup = createUiObject("start_group", &startUi->transform());
   startGroup->getComponent<RectTransform>()->stretch();
-  lc->btn_start = button("btn_start", &startGroup->transform(), {0, -820}, {420, 150}, Color{0.2f, 0.75f, 0.3f});
+  // The buy area fills the lower part of the screen, below the grid.
+  GameObject* tray = createUiObject("buy_tray", &startGroup->transform(), {0, -710}, {1080, 540});
+  auto* trayImg = tray->addComponent<Image>();
+  trayImg->color = Color{0.27f, 0.33f, 0.22f};  // opaque: the software renderer fills it without blending
+  trayImg->raycastTarget = false;
+  lc->btn_start = button("btn_start", &startGroup->transform(), {0, -860}, {440, 140}, Color{0.2f, 0.75f, 0.3f});
   label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);
   // The buy buttons are children of start_ui itself: a new player's level shows only its first
   // child, and the tutorial then shows the one button it guides to.
   Transform* bg = &startUi->transform();
-  const Color buyColor{0.95f, 0.75f, 0.2f}, greyColor{0.55f, 0.55f, 0.55f};
-  lc->buy_animal = button("buy_animal", bg, {-280, -620}, {380, 150}, buyColor);
-  lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {30, 0}, {260, 100}, "0");
-  lc->notbuy_animal = button("notbuy_animal", bg, {-280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_animal->transform(), {}, {360, 100}, "▶", 40);
+  const Color buyColor{0.95f, 0.75f, 0.2f}, videoColor{0.45f, 0.3f, 0.85f};
+  // Each buy button shows what it buys, a coin and the price; the video offer in its place (when
+  // coins are short) is a free unit for a video, in the offers' colour with the video icon.
+  auto priceTag = [](GameObject* b, const char* unit, Vec2 at, float size) {
+    createUiObject("unit", &b->transform(), {at.x, 0}, {size, size})->addComponent<Image>()->sprite = unit;
+    createUiObject("coin", &b->transform(), {at.y, 0}, {size * 0.5f, size * 0.5f})->addComponent<Image>()->sprite = "coin";
+  };
+  auto videoTag = [](GameObject* b, const char* unit) {
+    createUiObject("unit", &b->transform(), {-130, 0}, {110, 110})->addComponent<Image>()->sprite = unit;
+    createUiObject("video", &b->transform(), {-40, 0}, {70, 70})->addComponent<Image>()->sprite = "video";
+  };
+  lc->buy_animal = button("buy_animal", bg, {-280, -560}, {400, 150}, buyColor);
+  priceTag(lc->buy_animal, "animal_e1", {-135, -45}, 110);
+  lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {70, 0}, {240, 100}, "0");
+  lc->notbuy_animal = button("notbuy_animal", bg, {-280, -560}, {400, 150}, videoColor);
+  videoTag(lc->notbuy_animal, "animal_e1");
+  label("text", &lc->notbuy_animal->transform(), {70, 0}, {220, 100}, "免费", 44);
   lc->notbuy_animal_hotx4 = badge("notbuy_animal_hotx4", &lc->notbuy_animal->transform(), {150, 60}, "x4", Color{1, 0.3f, 0.2f});
   lc->notbuy_animal_hotx3 = badge("notbuy_animal_hotx3", &lc->notbuy_animal->transform(), {150, 60}, "x3", Color{1, 0.5f, 0.2f});
-  lc->buy_human = button("buy_human", bg, {280, -620}, {380, 150}, buyColor);
-  lc->txt_human = label("txt_human", &lc->buy_human->transform(), {30, 0}, {260, 100}, "0");
-  lc->notbuy_human = button("notbuy_human", bg, {280, -620}, {380, 150}, greyColor);
-  label("text", &lc->notbuy_human->transform(), {}, {360, 100}, "▶ x2", 40);
-  lc->buy_animal2 = button("buy_animal2", bg, {-280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
-  lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {40, 0}, {240, 90}, "0", 36);
-  lc->i_animal4 = badge("i_animal4", &lc->buy_animal2->transform(), {-130, 0}, "4", Color{0.8f, 0.5f, 0.2f});
-  lc->i_animal7 = badge("i_animal7", &lc->buy_animal2->transform(), {-130, 0}, "7", Color{0.9f, 0.3f, 0.1f});
-  lc->buy_human2 = button("buy_human2", bg, {280, -440}, {380, 130}, Color{1.0f, 0.6f, 0.2f});
-  lc->txt_human2 = label("txt_human2", &lc->buy_human2->transform(), {40, 0}, {240, 90}, "0", 36);
-  lc->i_human4 = badge("i_human4", &lc->buy_human2->transform(), {-130, 0}, "4", Color{0.3f, 0.5f, 0.8f});
-  lc->i_human7 = badge("i_human7", &lc->buy_human2->transform(), {-130, 0}, "7", Color{0.2f, 0.3f, 0.9f});
-  lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -620}, {800, 100}, "All positions filled", 44)->gameObject();
+  lc->buy_human = button("buy_human", bg, {280, -560}, {400, 150}, buyColor);
+  priceTag(lc->buy_human, "human_e1", {-135, -45}, 110);
+  lc->txt_human = label("txt_human", &lc->buy_human->transform(), {70, 0}, {240, 100}, "0");
+  lc->notbuy_human = button("notbuy_human", bg, {280, -560}, {400, 150}, videoColor);
+  videoTag(lc->notbuy_human, "human_e1");
+  label("text", &lc->notbuy_human->transform(), {70, 0}, {220, 100}, "免费 x2", 44);
+  // The big purchases buy one unit of tier 4 or 7: its picture and tier stand on the button.
+  auto tierIcon = [](const char* name, GameObject* b, const std::string& sprite, const char* tier) {
+    GameObject* o = createUiObject(name, &b->transform(), {-140, 0}, {110, 110});
+    auto* img = o->addComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    label("text", &o->transform(), {34, -34}, {60, 40}, tier, 30);
+    return o;
+  };
+  auto bigBuy = [&](const char* name, Vec2 at) {
+    GameObject* b = button(name, bg, at, {400, 120}, Color{1.0f, 0.6f, 0.2f});
+    createUiObject("coin", &b->transform(), {-40, 0}, {56, 56})->addComponent<Image>()->sprite = "coin";
+    return b;
+  };
+  lc->buy_animal2 = bigBuy("buy_animal2", {-280, -720});
+  lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {80, 0}, {220, 90}, "0", 40);
+  lc->i_animal4 = tierIcon("i_animal4", lc->buy_animal2, "animal_e4", "e4");
+  lc->i_animal7 = tierIcon("i_animal7", lc->buy_animal2, "animal_e7", "e7");
+  lc->buy_human2 = bigBuy("buy_human2", {280, -720});
+  lc->txt_human2 = label("txt_human2", &lc->buy_human2->transform(), {80, 0}, {220, 90}, "0", 40);
+  lc->i_human4 = tierIcon("i_human4", lc->buy_human2, "human_e4", "e4");
+  lc->i_human7 = tierIcon("i_human7", lc->buy_human2, "human_e7", "e7");
+  lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -560}, {800, 100}, "位置已满", 44)->gameObject();
   lc->txt_all_positio_filled->setActive(false);
   for (GameObject* b : {lc->buy_animal, lc->buy_human}) {
     GameObject* hand = createUiObject("hand", &b->transform(), {120, -60}, {80, 80});
@@ -346,7 +400,8 @@ void buildGameScene(const GameContent& content) {
   onClick(lc->notbuy_animal, [] { LevelControl::instance->BuyAnimalByAds(); });
   onClick(lc->notbuy_human, [] { LevelControl::instance->BuyBowByAds(); });
   GameObject* addAlly = button("btn_add_ally", &hud->transform(), {380, -760}, {220, 150}, Color{0.95f, 0.6f, 0.2f});
-  label("text", &addAlly->transform(), {}, {200, 120}, "▶ +1", 44);
+  createUiObject("video", &addAlly->transform(), {-50, 0}, {80, 80})->addComponent<Image>()->sprite = "video";
+  label("text", &addAlly->transform(), {40, 0}, {120, 120}, "+1", 48);
   onClick(addAlly, [] { LevelControl::instance->AddAllyInBattle(); });
   addAlly->setActive(false);
   hud->addComponent<BattleOnlyUi>()->target = addAlly;

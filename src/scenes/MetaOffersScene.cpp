@@ -27,7 +27,7 @@ Text* coinLine(const std::string& name, Transform* parent, Vec2 pos) {
 
 void buildOffline(Transform* ui, UIController* uic) {
   auto* p = shell<OfflineEarningPopup>("OfflineEarningPopup", ui, Color{0.85f, 0.92f, 1.0f}, "离线收益");
-  label("note", p->main, {0, 250}, {800, 80}, "While you were away", 44)->color = kDark;
+  label("note", p->main, {0, 250}, {800, 80}, "离开期间的收益", 44)->color = kDark;
   p->txt_coin = coinLine("txt_coin", p->main, {0, 80});
   captioned("btn_claim", p->main, {-210, -300}, {380, 140}, kGreen, "领取", [p] { p->Claim(); }, 52);
   captioned("btn_claimx2", p->main, {210, -300}, {380, 140}, kOrange, "▶ 领取 x4", [p] { p->ClaimX2(); }, 48);
@@ -59,7 +59,7 @@ void buildOnly1Time(Transform* ui, UIController* uic, const MetaContent& meta) {
 }
 
 void buildNewLevel(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<NewLevelPopup>("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f}, "New unit!");
+  auto* p = shell<NewLevelPopup>("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f}, "新单位!");
   p->animalLevelData = &content.units;
   for (int kind = 0; kind < 2; ++kind)
     for (int t = 0; t < GameContent::kTiers; ++t) {

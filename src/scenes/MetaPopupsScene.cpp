@@ -38,7 +38,8 @@ void unitTiles(Transform* parent, const DailyRewardItem& units, Vec2 first, floa
     const DItem& u = units.items[i];
     const bool human = u.type == animal_type::human;
     Image* tile = picture("unit" + std::to_string(i), parent, {first.x + step * static_cast<float>(i), first.y}, {size, size},
-                          human ? kHumanColor : kAnimalColor, human ? "circle" : "");
+                          human ? kHumanColor : kAnimalColor,
+                          std::string(human ? "human" : "animal") + "_e" + std::to_string(static_cast<int>(u.evolution) + 1));
     label("tier", &tile->transform(), {}, {size, size}, std::to_string(static_cast<int>(u.evolution) + 1),
           static_cast<int>(size * 0.5f));
   }

@@ -98,7 +98,7 @@ WinPopup* buildResultPopup(Transform* ui) {
   winTitle->color = Color{0.95f, 0.55f, 0.1f, 1};
   winTitle->bold = true;
   wp->win_obj = winTitle->gameObject();
-  image("gem_icon", &wp->win_obj->transform(), {-120, -120}, {70, 70}, Color{0.3f, 0.8f, 1.0f, 1}, "circle");
+  image("gem_icon", &wp->win_obj->transform(), {-120, -120}, {70, 70}, Color{1, 1, 1, 1}, "gem");
   wp->txt_gem = label("txt_gem", &wp->win_obj->transform(), {40, -120}, {260, 100}, "0", 56);
   wp->txt_gem->color = Color::black();
   Text* loseTitle = label("lose_obj", main, {0, 400}, {800, 140}, "失败", 96);
@@ -113,7 +113,7 @@ WinPopup* buildResultPopup(Transform* ui) {
   wp->img_enemy_hp_percent = fill;
   wp->txt_enemy_hp_percent = label("txt_enemy_hp_percent", &wp->lose_obj->transform(), {0, -120}, {300, 50}, "0%", 40);
 
-  image("coin_icon", main, {-180, 160}, {80, 80}, Color{1, 0.82f, 0.1f, 1}, "circle");
+  image("coin_icon", main, {-180, 160}, {80, 80}, Color{1, 1, 1, 1}, "coin");
   auto* coins = label("txt_coin_level", main, {40, 160}, {500, 100}, "+0", 64);
   coins->color = Color::black();
   wp->txt_coin_levels.push_back(coins);

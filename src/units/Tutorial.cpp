@@ -1,12 +1,20 @@
 #include "units/Tutorial.h"
 
+#include <cmath>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
+#include "units/Ally.h"
+#include "units/UnitFigure.h"
 
 using namespace engine;
 
@@ -103,4 +111,47 @@ void Tutorial::OnMerge() {
 bool Tutorial::CompleteTutorial() const {
   auto on = [](GameObject* o) { return o && o->activeInHierarchy(); };
   return !(on(arrow_merge) || on(arrow_move_animal) || on(fade_button) || in_tutorial);
+}
+
+void Tutorial::LateUpdate() {
+  if (arrow_merge && arrow_merge->activeSelf()) placeMergeArrow();
+}
+
+void Tutorial::placeMergeArrow() {
+  LevelControl* lc = LevelControl::instance;
+  Camera* cam = Camera::main();
+  auto* rt = arrow_merge->getComponent<RectTransform>();
+  Canvas* canvas = gameObject()->getComponentInParent<Canvas>();
+  if (!lc || !cam || !rt || !canvas || !(canvas->scaleFactor() > 0)) return;
+  // The first pair of the same kind and tier (as a merge needs), from the one farther left.
+  Ally* from = nullptr;
+  Ally* to = nullptr;
+  for (size_t i = 0; i < lc->allies.size() && !from; ++i)
+    for (size_t j = i + 1; j < lc->allies.size(); ++j) {
+      Ally* a = lc->allies[i];
+      Ally* b = lc->allies[j];
+      if (a->animalType == b->animalType && a->evolution == b->evolution && a->evolution <= ::evolution::e9) {
+        bool leftFirst = a->transform().position().x <= b->transform().position().x;
+        from = leftFirst ? a : b;
+        to = leftFirst ? b : a;
+        break;
+      }
+    }
+  if (!from) return;
+  // Canvas units from the figures' middles on screen (pixels, y down; the canvas has y up).
+  Engine& e = Engine::instance();
+  float s = canvas->scaleFactor();
+  auto at = [&](Ally* a) {
+    float h = unit_figure::height(a->animalType, a->transform().lossyScale().y);
+    Vec3 p = cam->WorldToScreenPoint(a->transform().position() + Vec3{0, h * 0.45f, 0});
+    return Vec2{(p.x - static_cast<float>(e.screenWidth()) / 2) / s, (static_cast<float>(e.screenHeight()) / 2 - p.y) / s};
+  };
+  Vec2 a = at(from), b = at(to);
+  Vec2 d{b.x - a.x, b.y - a.y};
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (len < 1) return;
+  rt->anchoredPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  rt->sizeDelta = {std::max(len * 0.6f, 80.0f), rt->sizeDelta.y};
+  float deg = std::atan2(d.y, d.x) / kDeg2Rad;
+  arrow_merge->transform().setLocalEulerAngles({0, 0, deg < 0 ? deg + 360 : deg});
 }

@@ -23,8 +23,11 @@ class Tutorial : public engine::Component {
   void OnMoveAlly();
   void OnMerge();
   bool CompleteTutorial() const;
+  // While the merge arrow shows, it runs from one of two units that can merge to the other.
+  void LateUpdate() override;
 
  private:
   void showHand(engine::GameObject* button, bool on);
   void hideBuyButtons();
+  void placeMergeArrow();
 };

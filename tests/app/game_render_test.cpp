@@ -1,7 +1,12 @@
 // The first level of a new player and the battle view, rendered with no display: the picture must
 // hold the level title, the grid, the starting unit, the guided buy button, and in the battle view
-// the units on both sides with their health bars.
+// the units on both sides with their health bars. Most checks draw the stand-in shapes (no art
+// folder); the art tests draw the pictures scripts/setup installs, and skip without them.
+#include <filesystem>
+#include <set>
+
 #include "RenderFixture.h"
+#include "app/desktop/ArtLibrary.h"
 #include "app/desktop/GeometryBatch.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +16,7 @@
 #include "game/PrefData.h"
 #include "game/GameFixture.h"
 #include "units/Tutorial.h"
+#include "units/UnitFigure.h"
 
 using namespace engine;
 using rendertest::Picture;
@@ -19,7 +25,18 @@ namespace {
 
 class GameRenderTest : public GameTest {
  protected:
-  GameRenderTest() { rendertest::useDummyVideo(); }
+  GameRenderTest() {
+    rendertest::useDummyVideo();
+    app::ArtLibrary::configure(content_->art, "/nonexistent/art");  // the stand-in shapes
+  }
+  ~GameRenderTest() override { app::ArtLibrary::reset(); }
+  // Draws with the installed pictures; false (the test then skips) when they are not there.
+  bool useArt() {
+    std::filesystem::path dir = app::ArtLibrary::defaultDir();
+    if (!std::filesystem::is_directory(dir)) return false;
+    app::ArtLibrary::configure(content_->art, dir);
+    return true;
+  }
 
   Vec2 project(Vec3 world) const {
     Vec3 p = Camera::main()->WorldToScreenPoint(world);
@@ -81,7 +98,7 @@ TEST_F(GameRenderTest, FirstLevelShowsTitleGridStartingUnitAndGuidedBuyButton) {
   }
   EXPECT_GE(freeCells, 10);
   EXPECT_EQ(drawnCells, freeCells);
-  EXPECT_TRUE(rendertest::looksLike(pic.at(project({0, 0, -12})), seen(g), 0.97f, 1.03f, 8)) << "ground in front of the grid";
+  EXPECT_TRUE(rendertest::looksLike(pic.at(project({-5, 0, -1})), seen(g), 0.97f, 1.03f, 8)) << "ground beside the field";
 
   // The starting unit: its colour inside its silhouette, beside the tier badge.
   Ally* first = lc().allies[0];
@@ -92,11 +109,51 @@ TEST_F(GameRenderTest, FirstLevelShowsTitleGridStartingUnitAndGuidedBuyButton) {
     hits += rendertest::looksLike(pic.at(project(at + d)), seen(tpl.ally_color)) ? 1 : 0;
   EXPECT_GE(hits, 3) << "starting unit not seen at its projected position";
 
-  // The guided buy button, drawn above the overlay: its region is mostly its own colour (the rest
-  // is its price text).
+  // The guided buy button, drawn above the overlay: its right half (the left one holds what it
+  // buys and the coin) is mostly its own colour, the rest its price text, and nowhere dimmed.
   Rect buy = guided->getComponent<RectTransform>()->screenRect();
+  Rect right{buy.x + buy.w / 2, buy.y, buy.w / 2, buy.h};
   Color buyColor = guided->getComponent<Image>()->color;
-  EXPECT_GT(pic.share(buy, [&](SDL_Color c) { return rendertest::looksLike(c, buyColor, 0.97f, 1.03f, 6); }, 4), 0.6);
+  Color dimmed = Color::lerpUnclamped(buyColor, Color::black(), lc().tutorial->fade_button->getComponent<Image>()->color.a);
+  EXPECT_GT(pic.share(right, [&](SDL_Color c) { return rendertest::looksLike(c, buyColor, 0.97f, 1.03f, 6); }, 4), 0.5);
+  EXPECT_LT(pic.share(right, [&](SDL_Color c) { return rendertest::looksLike(c, dimmed, 0.97f, 1.03f, 6); }, 4), 0.05);
+}
+
+// The picture, not the shape: the unit's box is covered (neither ground nor cell shows) by many
+// distinct colours, where the flat-shaded stand-in shows a handful of face colours.
+TEST_F(GameRenderTest, FirstLevelShowsTheStartingUnitsPicture) {
+  auto look = [&](bool art) {
+    if (art && !useArt()) return std::make_pair(-1.0, size_t{0});
+    startGame();
+    advance(0.5);
+    EXPECT_FALSE(lc().allies.empty());
+    Ally* first = lc().allies[0];
+    Picture pic = rendertest::render(*engine_);
+    // The body: inside the figure's box, which stands up from the feet as tall as unit_figure says.
+    Vec3 feet = first->transform().position();
+    float h = unit_figure::height(first->animalType, first->transform().lossyScale().y);
+    Vec2 base = project(feet);
+    float depth = Camera::main()->WorldToScreenPoint(feet).z;
+    float px = h * 960 / (2 * std::tan(Camera::main()->fieldOfView * kDeg2Rad / 2) * depth);
+    Rect box{base.x - px * 0.2f, base.y - px * 0.7f, px * 0.4f, px * 0.4f};
+    Color g = seen(ground()), cell = seen(Color::lerpUnclamped(ground(), Color::white(), 0.35f));
+    double stage = pic.share(box, [&](SDL_Color c) {
+      return rendertest::looksLike(c, g, 0.9f, 1.1f, 12) || rendertest::looksLike(c, cell, 0.9f, 1.1f, 12);
+    });
+    std::set<uint32_t> colours;
+    pic.share(box, [&](SDL_Color c) { return colours.insert(c.r << 16 | c.g << 8 | c.b).second; });
+    engine_->scenes().loadNow(0);
+    frames(2);
+    return std::make_pair(stage, colours.size());
+  };
+  auto [shapeStage, shapeColours] = look(false);
+  EXPECT_LT(shapeStage, 0.2);
+  EXPECT_LT(shapeColours, 30u) << "the stand-in shape's faces";
+  auto [stage, colours] = look(true);
+  if (stage < 0) GTEST_SKIP() << "no art folder at " << app::ArtLibrary::defaultDir() << ": run scripts/setup";
+  EXPECT_LT(stage, 0.2) << "the picture covers the unit's box";
+  EXPECT_GT(colours, 3 * shapeColours) << "the box holds the picture's colours, not the shape's";
+  EXPECT_GT(colours, 80u);
 }
 
 TEST_F(GameRenderTest, BattleViewShowsBothSidesFromAbove) {

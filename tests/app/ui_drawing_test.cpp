@@ -7,6 +7,8 @@
 #include "engine/TempDir.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/TextCache.h"
+#include "app/desktop/UiDrawer.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -86,6 +88,33 @@ TEST_F(UiDrawingTest, ImageFillsAndScalesFollowTheComponents) {
     EXPECT_FALSE(rendertest::near(pic.at(c.notRed), kRed)) << "outside";
     destroyImmediate(cv);
   }
+}
+
+TEST_F(UiDrawingTest, ButtonsThatCannotBeUsedAreGreyAndTextsKeepTheirContrast) {
+  GameObject* cv = canvas();
+  Image* on = image(&cv->transform(), {-250, 0}, {400, 200}, {1, 0, 0});
+  on->gameObject()->addComponent<Button>();
+  Image* off = image(&cv->transform(), {250, 0}, {400, 200}, {1, 0, 0});
+  off->gameObject()->addComponent<Button>()->interactable = false;
+  // A white label on a pale panel is drawn dark; on a dark panel it stays white.
+  Image* pale = image(&cv->transform(), {0, 500}, {1000, 200}, {0.98f, 0.92f, 0.7f});
+  Image* dark = image(&cv->transform(), {0, -500}, {1000, 200}, {0.1f, 0.1f, 0.2f});
+  for (Image* panel : {pale, dark}) {
+    auto* t = createUiObject("label", &panel->transform(), {0, 0}, {1000, 200})->addComponent<Text>();
+    t->text = "胜利胜利胜利";
+    t->fontSize = 120;
+  }
+  Picture pic = shot();
+  EXPECT_TRUE(rendertest::near(pic.at(145, 480), kRed)) << "usable";
+  SDL_Color grey = pic.at(395, 480);
+  EXPECT_TRUE(std::abs(grey.r - grey.g) < 8 && std::abs(grey.g - grey.b) < 8 && grey.r < 200) << int(grey.r) << "," << int(grey.g);
+  auto darkGlyph = [](SDL_Color c) { return c.r < 60 && c.g < 60 && c.b < 80; };
+  auto whiteGlyph = [](SDL_Color c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  EXPECT_GT(pic.share({70, 200, 400, 60}, darkGlyph), 0.05) << "dark text on the pale panel";
+  EXPECT_EQ(pic.share({70, 200, 400, 60}, whiteGlyph), 0.0);
+  EXPECT_GT(pic.share({70, 700, 400, 60}, whiteGlyph), 0.05) << "white text on the dark panel";
+  EXPECT_GE(app::UiDrawer::contrast(app::UiDrawer::readableOn(Color::white(), {0.98f, 0.92f, 0.7f}), {0.98f, 0.92f, 0.7f}), 4.5f);
+  EXPECT_NEAR(app::UiDrawer::contrast(Color::white(), Color::black()), 21, 0.01);
 }
 
 TEST_F(UiDrawingTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {

@@ -53,8 +53,9 @@ TEST_F(MetaPopupRenderTest, EveryPopupDrawsItsPanelAboveTheHud) {
     }
     Rect r = popup->main->gameObject()->getComponent<RectTransform>()->screenRect();
     const Color panel = popup->main->gameObject()->getComponent<Image>()->color;
-    EXPECT_TRUE(rendertest::colourAt(pic, {r.x + 6, r.y + r.h - 6}, panel)) << name;
-    EXPECT_TRUE(rendertest::colourAt(pic, {r.x + r.w - 6, r.y + r.h - 6}, panel)) << name;
+    // Inside the bottom corners (the panel's corners are rounded).
+    EXPECT_TRUE(rendertest::colourAt(pic, {r.x + 12, r.y + r.h - 12}, panel)) << name;
+    EXPECT_TRUE(rendertest::colourAt(pic, {r.x + r.w - 12, r.y + r.h - 12}, panel)) << name;
     popup->gameObject()->setActive(false);
   }
 }

@@ -119,8 +119,11 @@ json baseMeta() {
   return m;
 }
 
+json shippedArt() { return json::parse(std::ifstream(GameContent::defaultDir() / "art.json")); }
+
 struct Files {
-  json levels = baseLevels(), units = baseUnits(), stage = baseStage(), templates = baseTemplates(), meta = baseMeta();
+  json levels = baseLevels(), units = baseUnits(), stage = baseStage(), templates = baseTemplates(), meta = baseMeta(),
+       art = shippedArt();
 };
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -131,6 +134,7 @@ void writeAll(const testing_support::TempDir& dir, const Files& f) {
   write(dir / "stage.json", f.stage.dump());
   write(dir / "templates.json", f.templates.dump());
   write(dir / "meta.json", f.meta.dump());
+  write(dir / "art.json", f.art.dump());
 }
 
 TEST(GameContentTest, TheSmallFixtureLoads) {
@@ -209,6 +213,11 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
        "templates.json", R"(: "animal": "floating_texts" must be an integer from 1 to 64, got 0)"},
       {"template of a kind missing", [](Files& f) { f.templates.erase("human"); },
        "templates.json", R"(: lacks the member "human")"},
+      {"art list one tier short", [](Files& f) { f.art["enemy_human"].erase(14); },
+       "art.json", R"(: "enemy_human" has 14 entries, needs 15)"},
+      {"icon missing", [](Files& f) { f.art["icons"].erase("video"); }, "art.json", R"(: "icons" lacks the member "video")"},
+      {"code point that walks out of the folder", [](Files& f) { f.art["animal"][2] = "../../etc/x"; },
+       "art.json", R"(: "animal": e3: must be lower-case hex code points joined by '-', got "../../etc/x")"},
       {"invalid JSON", {}, "templates.json", ": not valid JSON (",
        [](const fs::path& dir) { write(dir / "templates.json", R"({"animal": {)"); }},
       {"missing file", {}, "stage.json", ": cannot be read", [](const fs::path& dir) { fs::remove(dir / "stage.json"); }},
@@ -232,6 +241,23 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
     const std::string expected = (dir.path() / c.file).string() + c.message;
     EXPECT_EQ(error.substr(0, expected.size()), expected) << c.what << "\n  got: " << error;
   }
+}
+
+TEST(GameContentTest, ArtTableNamesTheFirstPictureMissingFromTheArtFolder) {
+  testing_support::TempDir dir;
+  writeAll(dir, Files{});
+  std::string error;
+  const auto c = GameContent::load(dir.path(), error);
+  ASSERT_TRUE(c.has_value()) << error;
+  EXPECT_EQ(c->art.codes.size(), 4u * 15 + 3 + ArtTable::kIcons.size());
+  EXPECT_EQ(c->art.file("animal_e1"), c->art.codes.at("animal_e1") + ".webp");
+  EXPECT_EQ(c->art.file("no such"), "");
+  testing_support::TempDir art;
+  for (const auto& [name, code] : c->art.codes) write(art / (code + ".webp"), "x");
+  EXPECT_EQ(c->art.missingFile(art.path()), "");
+  fs::remove(art / c->art.file("video"));
+  EXPECT_EQ(c->art.missingFile(art.path()),
+            (art / c->art.file("video")).string() + R"(: the picture of "video" (content/art.json) is missing)");
 }
 
 TEST(GameContentTest, DefaultDirIsTheVariableElseTheSourceTree) {

@@ -1,5 +1,6 @@
 // The desktop runner and the screenshot entry point of the automation.
 #include "app/Runner.h"
+#include "app/desktop/ArtLibrary.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FontLocator.h"
 #include "app/desktop/Screenshot.h"
@@ -11,7 +12,19 @@
 
 namespace app {
 
-void applyPresentationSettings(const AppSettings& settings) { FontLocator::setOverride(settings.font); }
+void applyPresentationSettings(const AppSettings& settings) {
+  FontLocator::setOverride(settings.font);
+  ArtLibrary::setOverride(settings.artDir);
+}
+
+bool checkArt(const ArtTable& table, std::string& error) {
+  std::filesystem::path dir = ArtLibrary::defaultDir();
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) error = table.missingFile(dir);
+  if (!error.empty()) return false;
+  ArtLibrary::configure(table, dir);
+  return true;
+}
 
 int runDesktop(engine::Engine& engine, const AppSettings& settings) {
   applyPresentationSettings(settings);

@@ -10,10 +10,10 @@ namespace app {
 void DrawList::extend(size_t before) {
   size_t after = geometry_.vertexCount();
   if (after == before) return;
-  if (!sealed_ && !ops_.empty() && !ops_.back().isText && ops_.back().end == before)
+  if (!sealed_ && !ops_.empty() && ops_.back().kind == Kind::Geometry && ops_.back().end == before)
     ops_.back().end = after;
   else
-    ops_.push_back({false, before, after});
+    ops_.push_back({Kind::Geometry, before, after});
   sealed_ = false;
 }
 
@@ -23,19 +23,87 @@ void DrawList::triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colo
   extend(n);
 }
 
+bool DrawList::spans(const SDL_FPoint* p, int count, SDL_Color color) {
+  if (count < 3 || color.a == 0) return count >= 3;
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+  }
+  if (!((x1 - x0) * (y1 - y0) > kSpanArea) || !std::isfinite(x0 + x1 + y0 + y1)) return false;
+  // Every pixel row whose centre lies inside gets the row's extent of the (convex) polygon; rows
+  // of equal extent become one rectangle.
+  struct Edge {
+    float y0, y1, x0, slope;
+  };
+  Edge edges[64];
+  int n = 0;
+  for (int i = 0; i < count && n < 64; ++i) {
+    SDL_FPoint a = p[i], b = p[(i + 1) % count];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+  }
+  size_t first = spans_.size();
+  int rowBegin = static_cast<int>(std::ceil(y0 - 0.5f)), rowEnd = static_cast<int>(std::floor(y1 - 0.5f));
+  rowBegin = std::max(rowBegin, 0), rowEnd = std::min(rowEnd, static_cast<int>(screenH_) - 1);
+  for (int row = rowBegin; row <= rowEnd; ++row) {
+    float y = static_cast<float>(row) + 0.5f, lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < n; ++i) {
+      const Edge& e = edges[i];
+      if (y < e.y0 || y >= e.y1) continue;
+      float x = e.x0 + e.slope * (y - e.y0);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    if (!(hi > lo)) continue;
+    float l = std::clamp(std::floor(lo + 0.5f), 0.0f, screenW_), r = std::clamp(std::floor(hi + 0.5f), 0.0f, screenW_);
+    if (r <= l) continue;
+    if (spans_.size() > first) {
+      SDL_FRect& last = spans_.back();
+      if (last.x == l && last.w == r - l && last.y + last.h == static_cast<float>(row)) {
+        last.h += 1;
+        continue;
+      }
+    }
+    spans_.push_back({l, static_cast<float>(row), r - l, 1});
+  }
+  if (spans_.size() > first) {
+    fills_.push_back({color, first, spans_.size()});
+    ops_.push_back({Kind::Spans, fills_.size() - 1, fills_.size()});
+    sealed_ = false;
+  }
+  return true;
+}
+
 void DrawList::polygon(const SDL_FPoint* points, int count, SDL_Color color) {
+  if (spans(points, count, color)) return;
   size_t n = geometry_.vertexCount();
   geometry_.polygon(points, count, color);
   extend(n);
 }
 
 void DrawList::rect(float x, float y, float w, float h, SDL_Color color) {
-  size_t n = geometry_.vertexCount();
-  geometry_.rect(x, y, w, h, color);
-  extend(n);
+  // A rectangle is one fill, at whole pixels: the cheapest thing the software renderer draws.
+  if (color.a == 0 || !(w > 0) || !(h > 0) || !std::isfinite(x + y + w + h)) return;
+  float l = std::clamp(std::round(x), 0.0f, screenW_), r = std::clamp(std::round(x + w), 0.0f, screenW_);
+  float t = std::clamp(std::round(y), 0.0f, screenH_), b = std::clamp(std::round(y + h), 0.0f, screenH_);
+  if (r <= l || b <= t) return;
+  spans_.push_back({l, t, r - l, b - t});
+  fills_.push_back({color, spans_.size() - 1, spans_.size()});
+  ops_.push_back({Kind::Spans, fills_.size() - 1, fills_.size()});
+  sealed_ = false;
 }
 
 void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, float from, float sweep) {
+  if (sweep >= 360 && w * h > kSpanArea) {
+    constexpr int kSteps = 24;
+    SDL_FPoint pts[kSteps];
+    for (int i = 0; i < kSteps; ++i) {
+      float a = 2 * engine::kPi * static_cast<float>(i) / kSteps;
+      pts[i] = {x + w / 2 + std::cos(a) * w / 2, y + h / 2 + std::sin(a) * h / 2};
+    }
+    if (spans(pts, kSteps, color)) return;
+  }
   size_t n = geometry_.vertexCount();
   geometry_.ellipse(x, y, w, h, color, from, sweep);
   extend(n);
@@ -44,26 +112,53 @@ void DrawList::ellipse(float x, float y, float w, float h, SDL_Color color, floa
 void DrawList::text(TextOp op) {
   if (op.text.empty() || op.color.a == 0 || !(op.pixels >= 2.0f)) return;
   texts_.push_back(std::move(op));
-  ops_.push_back({true, texts_.size() - 1, texts_.size()});
+  ops_.push_back({Kind::Text, texts_.size() - 1, texts_.size()});
+  sealed_ = false;
+}
+
+void DrawList::picture(PictureOp op) {
+  if (op.name.empty() || op.mod.a == 0 || !(op.rect.w > 0.5f) || !(op.rect.h > 0.5f)) return;
+  pictures_.push_back(std::move(op));
+  ops_.push_back({Kind::Picture, pictures_.size() - 1, pictures_.size()});
   sealed_ = false;
 }
 
 void DrawList::clear() {
   geometry_.clear();
   texts_.clear();
+  pictures_.clear();
+  fills_.clear();
+  spans_.clear();
   ops_.clear();
   sealed_ = false;
 }
 
-void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out) const {
+void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size_t end, GeometryBatch& out,
+                    PictureCache* pictures) const {
   const auto& v = geometry_.vertices();
   for (size_t i = begin; i < end && i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    if (op.isText) {
-      out.flush(renderer);
-      drawText(renderer, texts, texts_[op.begin]);
-    } else {
-      out.append(v.data() + op.begin, op.end - op.begin);
+    switch (op.kind) {
+      case Kind::Text:
+        out.flush(renderer);
+        drawText(renderer, texts, texts_[op.begin]);
+        break;
+      case Kind::Picture:
+        if (pictures) {
+          out.flush(renderer);
+          pictures->draw(pictures_[op.begin]);
+        }
+        break;
+      case Kind::Spans: {
+        out.flush(renderer);
+        const SpanFill& f = fills_[op.begin];
+        SDL_SetRenderDrawBlendMode(renderer, f.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, f.color.r, f.color.g, f.color.b, f.color.a);
+        SDL_RenderFillRectsF(renderer, spans_.data() + f.begin, static_cast<int>(f.end - f.begin));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        break;
+      }
+      case Kind::Geometry: out.append(v.data() + op.begin, op.end - op.begin); break;
     }
   }
 }
@@ -74,14 +169,25 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   float k = op.pixels / static_cast<float>(px);
   int align = op.align == engine::Text::Align::Left ? 0 : op.align == engine::Text::Align::Right ? 2 : 1;
   int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
-  const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align);
+  const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align, op.color);
   if (!e) return;
+  // Near the texture's own size it is drawn unscaled: the software renderer copies that faster.
+  if (std::fabs(k - 1) < 0.04f) k = 1;
   float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
   float x = op.rect.x + (op.rect.w - w) / 2;
   if (op.align == engine::Text::Align::Left) x = op.rect.x;
   if (op.align == engine::Text::Align::Right) x = op.rect.x + op.rect.w - w;
   SDL_FRect dst{x, op.rect.y + (op.rect.h - h) / 2, w, h};
-  SDL_SetTextureColorMod(e->texture, op.color.r, op.color.g, op.color.b);
+  if (k == 1) dst = {std::round(dst.x), std::round(dst.y), w, h};
+  if (op.outline.a > 0) {
+    // A shadow down and to the right, the same glyphs in the shadow's colour.
+    if (const TextCache::Entry* sh = texts.get(op.text, px, op.bold, wrap, align, op.outline)) {
+      float d = std::max(1.0f, std::round(op.pixels / 14.0f));
+      SDL_FRect rim{dst.x + d, dst.y + d, dst.w, dst.h};
+      SDL_SetTextureAlphaMod(sh->texture, op.outline.a);
+      SDL_RenderCopyF(renderer, sh->texture, nullptr, &rim);
+    }
+  }
   SDL_SetTextureAlphaMod(e->texture, op.color.a);
   SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/ModelPose.h"
+#include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneContents.h"
 #include "app/desktop/ShapeMesh.h"
 #include "app/desktop/UiDrawer.h"
@@ -12,6 +13,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "platform/Outline.h"
 
 using namespace engine;
@@ -102,6 +104,12 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
 
   // A solid posed by an animator is a model: it stands on its origin and shows its clip.
   const Animator* anim = mesh.solid ? o->getComponentInChildren<Animator>() : nullptr;
+  if (pictures_ && (anim ? addFigure(sr, anim) : addProp(sr) || addLimb(sr))) return;
+  if (sr.shape == Shape::Plane) {
+    addGround(sr);
+    if (sr.color.a >= 1) ground_ = sr.color;
+    return;
+  }
   ModelPose pose = ModelPose::of(anim);
   float lift = anim ? sr.size.y / 2 : 0;
   Quat pitch = Quat::angleAxis(pose.pitch, Vec3::right());
@@ -115,6 +123,14 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   Vec3 centre = toWorld({0, 0, 0});
   float depth = view_.toView(centre).z;
   Color base = scaled(sr.color, pose.tint);
+  // A cell's highlight (the drop target of a drag) shows through the figures standing in front.
+  bool cellMark = !mesh.solid && o->name().rfind("cell", 0) == 0;
+  if (!mesh.solid && !cellMark && sr.shape == Shape::Quad && base.a < 1 && ground_) {
+    // A see-through mark lying on the ground is mixed with the ground's colour here: an opaque
+    // fill costs the software renderer a fraction of a blended one.
+    base = Color::lerpUnclamped(*ground_, Color{base.r, base.g, base.b, 1}, base.a);
+    base.a = 1;
+  }
   size_t begin = list_.mark();
 
   auto drawMesh = [&](const ShapeMesh& m, Vec3 offset, float grow, const Color* flatColor, float shadeFloor) {
@@ -157,6 +173,30 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   }
   int pass = sr.shape == Shape::Plane ? kGround : (mesh.solid ? kStanding : kOnGround);
   push(begin, depth, pass);
+  if (cellMark && !mesh.faces.empty()) {
+    // Its outline is drawn over everything, so the target shows through the figures in front.
+    const MeshFace& f = mesh.faces.front();
+    SDL_FPoint corner[4];
+    int n = 0;
+    for (int i = 0; i < f.count && i < 4; ++i) {
+      Vec3 v = view_.toView(toWorld(f.points[i]));
+      if (v.z < view_.nearZ) break;
+      corner[n++] = view_.project(v);
+    }
+    if (n == 4) {
+      size_t top = list_.mark();
+      SDL_Color edge = toSdl(Color{base.r, base.g, base.b, 0.95f});
+      for (int i = 0; i < 4; ++i) {
+        SDL_FPoint a = corner[i], b = corner[(i + 1) % 4];
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len < 1) continue;
+        float nx = -dy / len * 2, ny = dx / len * 2;
+        SDL_FPoint q[4] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+        list_.polygon(q, 4, edge);
+      }
+      push(top, view_.nearZ, kStanding);
+    }
+  }
 
   if (!sr.label.empty()) {
     // The tier badge on the model's chest, facing the camera.
@@ -212,7 +252,7 @@ void SceneRenderer::addLine(const LineRenderer& line) {
 }
 
 void SceneRenderer::addParticles(const ParticleSystem& ps) {
-  constexpr int kSparks = 12;
+  constexpr int kSparks = 8;
   const Transform& t = ps.transform();
   Vec3 centre = t.position();
   Vec3 v0 = view_.toView(centre);
@@ -223,6 +263,7 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
   if (scale < 1e-3f) scale = 1;
   const std::string& name = ps.gameObject()->name();
   bool smoke = name.find("smoke") != std::string::npos;
+  bool burst = name.find("appear") != std::string::npos && pictures_ && pictures_->has("star");
   uint32_t seed = mix(static_cast<uint32_t>(ps.playCount()) * 7919u + static_cast<uint32_t>(name.size()));
   size_t begin = list_.mark();
   for (int i = 0; i < kSparks; ++i) {
@@ -239,8 +280,13 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
     size = std::max(size, 1.5f);
     Color c = sparkColor(name, i);
     c.a *= 1 - u * 0.8f;
-    SDL_FPoint diamond[4] = {{p.x, p.y - size}, {p.x + size, p.y}, {p.x, p.y + size}, {p.x - size, p.y}};
-    list_.polygon(diamond, 4, toSdl(c));
+    if (burst) {
+      // A merge or a new unit bursts in stars.
+      float px = size * 3.2f;
+      list_.picture({"star", {p.x - px / 2, p.y - px / 2, px, px}, 0, false, SDL_Color{255, 255, 255, static_cast<Uint8>(255 * c.a)}});
+      continue;
+    }
+    list_.rect(p.x - size * 0.75f, p.y - size * 0.75f, size * 1.5f, size * 1.5f, toSdl(c));
   }
   push(begin, v0.z - 0.02f, kStanding);
 }
@@ -251,6 +297,7 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
   // The tree hangs at its anchored position in the parent's space and faces the camera.
   Vec3 localAt = t.localPosition() + Vec3{rt.anchoredPosition.x, rt.anchoredPosition.y, 0};
   Vec3 world = t.parent() ? t.parent()->transformPoint(localAt) : localAt;
+  if (auto it = uiShift_.find(t.parent()); it != uiShift_.end()) world += it->second;
   Vec3 v = view_.toView(world);
   if (v.z < view_.nearZ) return;
   SDL_FPoint c = view_.project(v);
@@ -260,14 +307,27 @@ void SceneRenderer::addWorldUi(const RectTransform& rt) {
   Rect rect{-rt.sizeDelta.x * rt.pivot.x, -rt.sizeDelta.y * rt.pivot.y, rt.sizeDelta.x, rt.sizeDelta.y};
   size_t begin = list_.mark();
   UiDrawer::drawTree(o, rect, UiSpace{}, map, list_, false);
+  // A coin text earned on a hit shows the coin before its number.
+  const auto* money = o->name().rfind("money", 0) == 0 ? o->getComponent<Text>() : nullptr;
+  if (money && !money->text.empty() && pictures_ && pictures_->has("coin")) {
+    float px = static_cast<float>(money->fontSize) * map.ky * 1.1f;
+    float textW = static_cast<float>(money->text.size() - (money->text[0] == '$' ? 1 : 0)) * px * 0.5f;
+    list_.picture({"coin", {c.x - textW / 2 - px * 1.05f, c.y - px / 2, px, px}, 0, false,
+                   SDL_Color{255, 255, 255, static_cast<Uint8>(255 * std::clamp(money->color.a, 0.0f, 1.0f))}});
+  }
   push(begin, v.z - 0.05f, kStanding);
 }
 
 void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents,
-                         GeometryBatch& out) {
+                         GeometryBatch& out, PictureCache* pictures) {
   view_ = view;
+  pictures_ = pictures;
   list_.clear();
+  list_.usePictures(pictures);
+  list_.setScreen(view.width, view.height);
   items_.clear();
+  uiShift_.clear();
+  ground_.reset();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);
   for (const LineRenderer* l : contents.lines) addLine(*l);
   for (const ParticleSystem* p : contents.particles) addParticles(*p);
@@ -277,7 +337,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
     if (a.depth != b.depth) return a.depth > b.depth;  // far first
     return a.order < b.order;
   });
-  for (const Item& it : items_) list_.play(renderer, texts, it.begin, it.end, out);
+  for (const Item& it : items_) list_.play(renderer, texts, it.begin, it.end, out, pictures);
   out.flush(renderer);
 }
 

@@ -8,6 +8,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/desktop/CameraView.h"
@@ -18,17 +21,24 @@ class ShapeRenderer;
 class LineRenderer;
 class ParticleSystem;
 class RectTransform;
+class Animator;
+class Transform;
 }  // namespace engine
 
 namespace app {
 
 struct SceneContents;
 class TextCache;
+class PictureCache;
 
 class SceneRenderer {
  public:
-  void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out);
+  // With a picture cache that holds the art, units, projectiles and props are drawn as pictures
+  // (see SceneFigures.cpp); without one, or for names without a picture, as shapes.
+  void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out,
+            PictureCache* pictures = nullptr);
   size_t itemCount() const { return items_.size(); }
+  void setSky(engine::Color sky) { sky_ = sky; }  // the hills on the horizon fade into it
 
  private:
   enum Pass { kGround = 0, kOnGround = 1, kStanding = 2 };
@@ -44,6 +54,15 @@ class SceneRenderer {
   void addParticles(const engine::ParticleSystem& particles);
   void addWorldUi(const engine::RectTransform& root);
   void addBadge(engine::Vec3 world, float worldSize, SDL_Color back, const std::string& label, float depth);
+  // Pictures in place of shapes: a unit's figure (true when drawn), a projectile or a prop.
+  bool addFigure(const engine::ShapeRenderer& shape, const engine::Animator* anim);
+  bool addProp(const engine::ShapeRenderer& shape);
+  // A part of a unit drawn as a picture (a reaching arm): a round part is a disc, a long one shows
+  // only while it is stretched out beyond the figure. True when handled (drawn or left out).
+  bool addLimb(const engine::ShapeRenderer& shape);
+  // A flat ellipse lying on the ground around `centre`.
+  void groundEllipse(engine::Vec3 centre, float rx, float rz, SDL_Color color);
+  void addGround(const engine::ShapeRenderer& shape);
   // A world polygon, clipped and projected into list_.
   void face(const engine::Vec3* world, int count, SDL_Color color);
   void push(size_t begin, float depth, int pass);
@@ -51,6 +70,12 @@ class SceneRenderer {
   CameraView view_;
   DrawList list_;
   std::vector<Item> items_;
+  PictureCache* pictures_ = nullptr;
+  // Per unit drawn as a figure: how far its world UI (health bar, coin texts) moves so that the
+  // bar sits just above the picture's head.
+  std::map<const engine::Transform*, engine::Vec3> uiShift_;
+  std::optional<engine::Color> ground_;  // the colour of the ground drawn this frame
+  engine::Color sky_{0.45f, 0.7f, 0.95f, 1};
 };
 
 }  // namespace app

@@ -68,12 +68,13 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
   return f;
 }
 
-const TextCache::Entry* TextCache::get(const std::string& text, int pixels, bool bold, int wrapWidth, int align) {
+const TextCache::Entry* TextCache::get(const std::string& text, int pixels, bool bold, int wrapWidth, int align, SDL_Color tint) {
   if (text.empty() || fontData_->empty()) return nullptr;
   pixels = std::clamp(pixels, kMinPixels, kMaxPixels);
   wrapWidth = std::max(wrapWidth, 0);
   align = std::clamp(align, 0, 2);
-  auto key = std::make_tuple(text, pixels, bold, wrapWidth, align);
+  uint32_t rgb = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
+  auto key = std::make_tuple(text, pixels, bold, wrapWidth, align, rgb);
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
@@ -81,7 +82,7 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixels, bool
   Entry e;
   e.lastUsed = frame_;
   if (TTF_Font* f = font(pixels, bold)) {
-    SDL_Color white{255, 255, 255, 255};
+    SDL_Color white{tint.r, tint.g, tint.b, 255};
     int w = 0, h = 0;
     bool breaks = text.find('\n') != std::string::npos;
     bool tooWide = wrapWidth > 0 && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > wrapWidth;

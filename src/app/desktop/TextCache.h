@@ -1,5 +1,5 @@
 #pragma once
-// Rendered strings as textures of one SDL renderer, drawn white and tinted at draw time. Fonts are
+// Rendered strings as textures of one SDL renderer, in the colour they are drawn in. Fonts are
 // opened per whole pixel size from one in-memory copy of the font file. An entry not used for
 // kMaxIdleFrames frames is freed, so scale animations (each frame a new size) do not pile up.
 #include <SDL.h>
@@ -37,7 +37,10 @@ class TextCache {
   // wrapWidth pixels (when above 0), or one with line breaks, is broken into lines aligned by
   // `align` (0 left, 1 centre, 2 right). Null for an empty text, without a font, or when rendering
   // fails (logged once).
-  const Entry* get(const std::string& text, int pixels, bool bold, int wrapWidth, int align = 1);
+  // The glyphs are drawn in `tint` (its alpha ignored): a texture already in its colour is copied
+  // by the software renderer's fast path, a tinted one through the slow one.
+  const Entry* get(const std::string& text, int pixels, bool bold, int wrapWidth, int align = 1,
+                   SDL_Color tint = {255, 255, 255, 255});
   // Frees what was idle too long. Call once per drawn frame.
   void endFrame();
   size_t size() const { return entries_.size(); }
@@ -48,7 +51,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::shared_ptr<const std::vector<unsigned char>> fontData_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, bool, int, int>, Entry> entries_;
+  std::map<std::tuple<std::string, int, bool, int, int, uint32_t>, Entry> entries_;
   int64_t frame_ = 0;
   bool warned_ = false;
 };

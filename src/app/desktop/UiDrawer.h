@@ -8,6 +8,9 @@
 #include "app/desktop/DrawList.h"
 #include "engine/ui/RectTransform.h"
 
+#include <optional>
+#include <string>
+
 namespace engine {
 class GameObject;
 class Image;
@@ -23,17 +26,38 @@ struct ScreenMap {
 };
 
 class UiDrawer {
+  static inline int greyDepth_ = 0;  // buttons that are not interactable around the object drawn
+
  public:
   // `rect` is the object's rectangle in its layout space, `space` maps that space to root units.
   // With ownScale false the object's own local scale is left out (it is already in the map).
   // Rotations about Z (degrees, counter-clockwise) turn images about their pivot; they add up down
   // the tree, while the layout of children stays unrotated.
   static void drawTree(const engine::GameObject* obj, const engine::Rect& rect, const engine::UiSpace& space,
-                       const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0);
+                       const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0,
+                       engine::Color backdrop = {0, 0, 0, 0});
   // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
   // "hand" a pointer aimed at the upper left; anything else fills the rectangle.
   static void drawImage(const engine::Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out);
-  static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
+  // An image whose sprite names a picture of the art table ("coin", "animal_e3", ...): the picture,
+  // fitted and tinted by the image's colour. False when there is no such picture.
+  static bool drawPicture(const engine::Image& image, const SDL_FRect& r, float angle, bool pressed, DrawList& out);
+  // Texts keep at least 4.5:1 contrast: on a known opaque backdrop (the nearest opaque plain image
+  // behind them) a text that would not is drawn near-black or white instead; over the scene
+  // (backdrop alpha 0) it gets a rim of the opposite lightness.
+  static void drawText(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out,
+                       engine::Color backdrop = {0, 0, 0, 0});
+  // A coin text earned on a hit ("money..."): drawn with a coin instead of its "$".
+  static bool moneyText(const engine::Text& text);
+  static bool tierBadge(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
+  // The table picture an image shows: its sprite, or coin/gem for plain discs named as those icons.
+  static std::string pictureOf(const engine::Image& image);
+  static void rewardIcon(const engine::Text& text, const SDL_FRect& r, float pixelsPerUnit, DrawList& out);
+  static float luminance(const engine::Color& c);
+  // Colours inside a button that is not interactable are drawn grey.
+  static engine::Color shown(const engine::Color& c);  // relative luminance, 0..1
+  static float contrast(const engine::Color& a, const engine::Color& b);  // 1..21
+  static engine::Color readableOn(const engine::Color& text, const engine::Color& backdrop);
 };
 
 }  // namespace app

@@ -10,8 +10,10 @@ using namespace engine;
 namespace app {
 
 void UiRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const SceneContents& contents, int width, int height,
-                      GeometryBatch& out) {
+                      GeometryBatch& out, PictureCache* pictures) {
   list_.clear();
+  list_.usePictures(pictures);
+  list_.setScreen(static_cast<float>(width), static_cast<float>(height));
   for (const Canvas* canvas : contents.canvases) {
     float s = canvas->scaleFactor();
     if (!(s > 0)) continue;
@@ -24,7 +26,7 @@ void UiRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const SceneConte
       UiDrawer::drawTree(c, rt ? rt->rectIn(root) : root, UiSpace{}, map, list_);
     }
   }
-  list_.playAll(renderer, texts, out);
+  list_.playAll(renderer, texts, out, pictures);
   out.flush(renderer);
 }
 

@@ -8,10 +8,12 @@ namespace app {
 
 struct SceneContents;
 class TextCache;
+class PictureCache;
 
 class UiRenderer {
  public:
-  void draw(SDL_Renderer* renderer, TextCache& texts, const SceneContents& contents, int width, int height, GeometryBatch& out);
+  void draw(SDL_Renderer* renderer, TextCache& texts, const SceneContents& contents, int width, int height, GeometryBatch& out,
+            PictureCache* pictures = nullptr);
 
  private:
   DrawList list_;

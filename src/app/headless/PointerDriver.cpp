@@ -91,8 +91,9 @@ GameObject* PointerDriver::findButton(const std::string& nameOrPath, std::string
 }
 
 std::optional<Vec2> PointerDriver::unitPoint(const Ally& ally) {
-  // Aim a little above the feet first (the body), then higher and lower.
-  for (float h : {0.5f, 0.8f, 0.3f, 1.2f, 0.1f}) {
+  // Aim a little above the feet first (the body), then higher (the top of a figure that stands
+  // behind another one) and lower.
+  for (float h : {0.5f, 0.8f, 0.3f, 1.2f, 1.6f, 2.0f, 2.5f, 0.1f}) {
     std::optional<Vec2> p = toScreen(ally.transform().position() + Vec3{0, h, 0});
     if (!p) return std::nullopt;
     GameObject* hit = engine::WorldPointer::objectUnder(*p);

@@ -31,6 +31,11 @@ class Log {
   static void removeSink(int id);
 
   static const char* levelName(LogLevel level);
+
+  // A message as the console shows it: rich-text colour tags (<color=#rrggbb>, #rrggbbaa or a few
+  // names such as red, ..., </color> back to the enclosing colour) become 24-bit terminal colours
+  // when `terminal`, and are left out otherwise; the words stay. Sinks get the message unchanged.
+  static std::string consoleText(std::string_view text, bool terminal);
 };
 
 // Collects every line written while it lives; tests use it to assert on log texts.

@@ -22,9 +22,18 @@ void send(GameObject* o, void (Component::*hook)(PointerEventData&), Vec2 screen
     if (Component* raw = c.get()) (raw->*hook)(e);
 }
 
+WorldPointer::Picker& picker() {
+  static WorldPointer::Picker p;
+  return p;
+}
+
 }  // namespace
 
+void WorldPointer::setPicker(Picker p) { picker() = std::move(p); }
+
 GameObject* WorldPointer::objectUnder(Vec2 screen) {
+  if (picker())
+    if (GameObject* o = picker()(screen)) return o;
   Camera* cam = Camera::main();
   if (!cam) return nullptr;
   RaycastHit hit;

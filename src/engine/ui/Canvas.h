@@ -14,7 +14,12 @@ class Canvas : public Component {
 
 class CanvasScaler : public Component {
  public:
+  // MatchWidthOrHeight blends the two axes' scales by matchWidthOrHeight; Expand takes the
+  // smaller one, so the whole reference layout is on screen at any aspect (the canvas is then
+  // larger than the reference along the other axis: anchored edges move out, the centre stays).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
   Vec2 referenceResolution{1080, 1920};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height (logarithmic blend)
   float scaleFor(int screenWidth, int screenHeight) const;
 };

@@ -1,0 +1,64 @@
+#pragma once
+// Textures of the art library's pictures for one SDL renderer, made on first use. A picture is
+// drawn from the smallest of its halving sizes that is still at least as big as the target, so
+// the software renderer's nearest-pixel scaling stays smooth.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ArtLibrary;
+
+struct PictureOp {
+  std::string name;
+  SDL_FRect rect{};
+  float angle = 0;  // degrees clockwise about the centre
+  bool flip = false;  // mirrored left to right
+  SDL_Color mod{255, 255, 255, 255};  // colour and alpha factors
+  bool additive = false;  // added onto what is below (a white flash)
+};
+
+class PictureCache {
+ public:
+  explicit PictureCache(SDL_Renderer* renderer, ArtLibrary* library = nullptr);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // True when the name has a picture to draw.
+  bool has(const std::string& name);
+  // True when the art table names a picture for it, drawn or not.
+  bool known(const std::string& name);
+  // Width over height of the picture (1 when unknown).
+  float aspect(const std::string& name);
+  void draw(const PictureOp& op);
+  // Frees the sized copies not drawn for kMaxIdleFrames frames. Call once per drawn frame.
+  void endFrame();
+  static constexpr int kMaxIdleFrames = 120;
+  static constexpr int kStep = 2;  // sized copies are made in steps of this many pixels
+
+ private:
+  ArtLibrary& library();
+  SDL_Texture* texture(const std::string& name, float pixels);
+
+  SDL_Renderer* renderer_;
+  ArtLibrary* library_;
+  std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
+  struct Sized {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect part{};  // the non-transparent part of the w x h copy, which is all the texture holds
+    int64_t lastUsed = 0;
+  };
+  // A copy at exactly w x h pixels, mirrored when asked, which the software renderer copies
+  // without scaling or turning; null when the picture is missing or wholly transparent.
+  const Sized* sized(const std::string& name, int w, int h, bool flip);
+  std::map<std::tuple<std::string, int, int, bool>, Sized> sized_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace app
