@@ -43,7 +43,7 @@ AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double seconds, b
   play->sprite = "circle";
   play->color = Color{1, 1, 1, 0.85f};
   text("title", &screen->transform(), {0, 640}, {1000, 140}, title, 64)->bold = true;
-  text("sponsor", &frame->transform(), {0, -250}, {860, 80}, "Plonko Gurbit squad is waiting!", 40);
+  text("sponsor", &frame->transform(), {0, -250}, {860, 80}, "你的军团正在等你!", 40);
 
   auto* o = screen->addComponent<AdVideoOverlay>();
   o->closable_ = closable;

@@ -74,10 +74,10 @@ void buildNewLevel(Transform* ui, UIController* uic, const GameContent& content)
     }
   p->txt_name = label("txt_name", p->main, {0, 40}, {800, 80}, "", 56);
   p->txt_name->color = kDark;
-  label("hp_icon", p->main, {-300, -60}, {80, 60}, "HP", 40)->color = kDark;
+  label("hp_icon", p->main, {-300, -60}, {80, 60}, "生命", 40)->color = kDark;
   p->txt_hp = label("txt_hp", p->main, {-160, -60}, {200, 60}, "", 44);
   p->txt_hp->color = kDark;
-  label("damage_icon", p->main, {80, -60}, {100, 60}, "ATK", 40)->color = kDark;
+  label("damage_icon", p->main, {80, -60}, {100, 60}, "攻击", 40)->color = kDark;
   p->txt_damage = label("txt_damage", p->main, {240, -60}, {200, 60}, "", 44);
   p->txt_damage->color = kDark;
   GameObject* add = button("btn_add_coin", p->main, {0, -260}, {440, 140}, kOrange);

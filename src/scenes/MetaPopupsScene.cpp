@@ -55,18 +55,18 @@ GameObject* toggle(const std::string& name, Transform* parent, float y, const st
   label(name + "_label", parent, {-180, y}, {360, 100}, caption, 48)->color = Color::black();
   GameObject* s = button(name, parent, {200, y}, {220, 100}, Color{1, 1, 1, 0});
   Image* on = picture("on", &s->transform(), {}, {220, 100}, kGreen);
-  label("text", &on->transform(), {}, {220, 100}, "ON", 44);
+  label("text", &on->transform(), {}, {220, 100}, "开", 44);
   Image* off = picture("off", &s->transform(), {}, {220, 100}, kGrey);
-  label("text", &off->transform(), {}, {220, 100}, "OFF", 44);
+  label("text", &off->transform(), {}, {220, 100}, "关", 44);
   onClick(s, std::move(fn));
   return s;
 }
 
 void buildSettings(Transform* ui, UIController* uic) {
   auto* p = shell<SettingPopup>("SettingPopup", ui, Color{0.92f, 0.92f, 0.96f}, "设置");
-  p->sound = toggle("sound", p->main, 200, "Sound", [p] { p->Sound(); });
-  p->music = toggle("music", p->main, 40, "Music", [p] { p->Music(); });
-  p->vibrate = toggle("vibrate", p->main, -120, "Vibration", [p] { p->Vibrate(); });
+  p->sound = toggle("sound", p->main, 200, "音效", [p] { p->Sound(); });
+  p->music = toggle("music", p->main, 40, "音乐", [p] { p->Music(); });
+  p->vibrate = toggle("vibrate", p->main, -120, "震动", [p] { p->Vibrate(); });
   uic->settingPopup = p;
 }
 
@@ -83,7 +83,7 @@ void buildRating(Transform* ui, UIController* uic) {
     onClick(b, [p, n] { p->SelectStar(n); });
   }
   p->hand = picture("hand", p->main, {360, -40}, {100, 100}, Color{1, 1, 1, 0.95f}, "hand")->gameObject();
-  captioned("btn_rate", p->main, {0, -300}, {420, 140}, kGreen, "RATE", [p] { p->RateUs(); }, 56);
+  captioned("btn_rate", p->main, {0, -300}, {420, 140}, kGreen, "评分", [p] { p->RateUs(); }, 56);
   uic->ratingPopup = p;
 }
 

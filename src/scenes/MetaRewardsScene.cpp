@@ -23,7 +23,7 @@ void buildDaily(Transform* ui, UIController* uic, const MetaContent& meta) {
   const Vec2 pos[7] = {{-330, 260}, {-110, 260}, {110, 260}, {330, 260}, {-220, -60}, {0, -60}, {220, -60}};
   for (int k = 0; k < MetaContent::kDays; ++k) {
     GameObject* b = button("day" + std::to_string(k + 1), p->main, pos[k], {200, 280}, Color{0.98f, 0.8f, 0.45f});
-    label("text", &b->transform(), {0, 100}, {200, 60}, "Day " + std::to_string(k + 1), 40)->color = kDark;
+    label("text", &b->transform(), {0, 100}, {200, 60}, "第" + std::to_string(k + 1) + "天", 40)->color = kDark;
     const size_t n = p->rewards[static_cast<size_t>(k)].items.size();
     const float step = 60;
     unitTiles(&b->transform(), p->rewards[static_cast<size_t>(k)], {-step * static_cast<float>(n - 1) / 2, 0}, step, 54);

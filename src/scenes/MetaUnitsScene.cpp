@@ -45,9 +45,9 @@ void stats(Transform* row, float x) {
 
 void tabs(Transform* main, GameObject*& activeAnimal, GameObject*& activeHuman, std::function<void()> animal,
           std::function<void()> human, std::function<void()> enemy) {
-  captioned("tab_animal", main, {-280, 380}, {250, 90}, kAnimalColor, "Animals", std::move(animal), 40);
-  captioned("tab_human", main, {0, 380}, {250, 90}, kHumanColor, "Humans", std::move(human), 40);
-  captioned("tab_enemy", main, {280, 380}, {250, 90}, kGrey, "Enemies", std::move(enemy), 40);
+  captioned("tab_animal", main, {-280, 380}, {250, 90}, kAnimalColor, "动物", std::move(animal), 40);
+  captioned("tab_human", main, {0, 380}, {250, 90}, kHumanColor, "射手", std::move(human), 40);
+  captioned("tab_enemy", main, {280, 380}, {250, 90}, kGrey, "敌人", std::move(enemy), 40);
   activeAnimal = picture("img_active_animal", main, {-280, 328}, {250, 12}, kDark)->gameObject();
   activeHuman = picture("img_active_human", main, {0, 328}, {250, 12}, kDark)->gameObject();
 }
@@ -72,7 +72,7 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
       picture("gem_icon", &row->transform(), {240, 0}, {34, 34}, Color{0.3f, 0.8f, 0.95f}, "");     // 3
       label("txt_gem", &row->transform(), {320, 0}, {110, 52}, "", 30)->color = kDark;              // 4
       picture("buy", &row->transform(), {400, 0}, {50, 40}, kGreen);                                // 5
-      badge("summon", &row->transform(), {-320, 0}, "NEW", Color{0.95f, 0.25f, 0.25f});             // 6
+      badge("summon", &row->transform(), {-320, 0}, "新", Color{0.95f, 0.25f, 0.25f});             // 6
       rows.push_back(&row->transform());
     }
   }
@@ -98,7 +98,7 @@ void buildDictionary(Transform* ui, UIController* uic, const GameContent& conten
       tile(&row->transform(), human, tier);  // 0
       stats(&row->transform(), -180);        // 1: the unlocked part
       Image* lock = picture("lock", &row->transform(), {-180, 0}, {300, 50}, Color{0.5f, 0.5f, 0.5f, 0.85f});  // 2
-      label("text", &lock->transform(), {}, {300, 50}, "LOCKED", 28);
+      label("text", &lock->transform(), {}, {300, 50}, "未解锁", 28);
       label("txt_name", &row->transform(), {200, 0}, {360, 52}, "", 30)->color = kDark;  // 3
       rows.push_back(&row->transform());
     }

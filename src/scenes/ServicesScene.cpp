@@ -25,19 +25,18 @@ GameObject* buildConsentCanvas() {
   auto* popup = root->addComponent<PopupGDPR>();
   popup->main = root->transform().find("main");
   popup->main->gameObject()->getComponent<RectTransform>()->sizeDelta = {920, 900};
-  label("title", popup->main, {0, 330}, {860, 110}, "Your privacy", 64)->color = Color::black();
-  const char* lines[] = {"We and our ad partners use data of", "this device to show ads that suit you.",
-                         "You can play either way.", "Do you agree?"};
+  label("title", popup->main, {0, 330}, {860, 110}, "您的隐私", 64)->color = Color::black();
+  const char* lines[] = {"我们和广告伙伴会使用本设备的数据", "为您展示合适的广告。", "无论同意与否都可以游戏。", "您同意吗?"};
   float y = 180;
   for (const char* l : lines) {
     label("text", popup->main, {0, y}, {860, 70}, l, 40)->color = Color{0.2f, 0.2f, 0.2f};
     y -= 70;
   }
   GameObject* yes = button("btn_yes", popup->main, {0, -190}, {560, 130}, Color{0.25f, 0.68f, 0.35f});
-  label("text", &yes->transform(), {}, {540, 110}, "Accept", 52);
+  label("text", &yes->transform(), {}, {540, 110}, "同意", 52);
   onClick(yes, [popup] { popup->OnYes(); });
   GameObject* no = button("btn_no", popup->main, {0, -340}, {400, 100}, Color{0.65f, 0.65f, 0.65f});
-  label("text", &no->transform(), {}, {380, 90}, "No, thanks", 40);
+  label("text", &no->transform(), {}, {380, 90}, "不,谢谢", 40);
   onClick(no, [popup] { popup->OnNo(); });
   popup->btn_no = no;
 

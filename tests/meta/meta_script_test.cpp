@@ -50,7 +50,7 @@ TEST_F(MetaScriptTest, ADayLaterTheDailyRewardWheelSummonAndChestsArePlayedByTap
   // The level load finds the new day: the calendar opens on day 3.
   json s = last("wait 2\ndump");
   ASSERT_TRUE(has(s["popups"], "DailyReward")) << s["popups"].dump();
-  EXPECT_EQ(s["labels"]["day3/text"], "Day 3");
+  EXPECT_EQ(s["labels"]["day3/text"], "第3天");
   const size_t units = s["allies"].size();
   s = last("tap DailyRewardPopup/btn_claim\nwait 1\ndump");
   EXPECT_EQ(s["allies"].size(), units + content_->meta.daily_rewards[2].items.size());
