@@ -11,6 +11,7 @@
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Engine.h"
+#include "game/GameBenchSetUp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
@@ -29,17 +30,9 @@ using namespace engine;
 
 static void BM_DrawLargestBattleFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  Log::setConsole(false);
-  auto store = SettingsStore::inMemory();
-  PlayerPrefs::bind(store.get());
-  Random::seed(7);
-  std::string error;
-  auto content = GameContent::load(GameContent::defaultDir(), error);
-  if (!content) {
-    state.SkipWithError(("content: " + error).c_str());
-    return;
-  }
-  auto shared = std::make_shared<const GameContent>(std::move(*content));
+  std::unique_ptr<SettingsStore> store;
+  auto shared = gameBenchSetUp(state, store, 7);
+  if (!shared) return;
   {
     Engine engine;
     // A player who has reached the biggest level and answered the consent question on an earlier

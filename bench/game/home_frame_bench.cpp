@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "game/GameBenchSetUp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
@@ -19,17 +20,9 @@
 using namespace engine;
 
 static void BM_IdleHomeScreenFrame(benchmark::State& state) {
-  Log::setConsole(false);
-  auto store = SettingsStore::inMemory();
-  PlayerPrefs::bind(store.get());
-  Random::seed(5);
-  std::string error;
-  auto content = GameContent::load(GameContent::defaultDir(), error);
-  if (!content) {
-    state.SkipWithError(("content: " + error).c_str());
-    return;
-  }
-  auto shared = std::make_shared<const GameContent>(std::move(*content));
+  std::unique_ptr<SettingsStore> store;
+  auto shared = gameBenchSetUp(state, store, 5);
+  if (!shared) return;
   {
     Engine engine;
     PrefData::set_level_unlock(5);
