@@ -306,7 +306,11 @@ void buildGameScene(const GameContent& content) {
   lc->txt_level = label("txt_level", &hud->transform(), {0, 760}, {600, 100}, "", 64);
   for (int i = 0; i < 10; ++i) {
     GameObject* mark = createUiObject("level_check" + std::to_string(i), &hud->transform(), {-270.0f + 60.0f * i, 680}, {40, 40});
-    mark->addComponent<Image>()->color = Color{1, 0.9f, 0.3f};
+    // A star per level of the map won so far (a gold square where pictures are missing).
+    auto* star = mark->addComponent<Image>();
+    star->sprite = "star";
+    star->color = Color{1, 0.9f, 0.3f};
+    star->raycastTarget = false;
     lc->level_checks.push_back(&mark->transform());
   }
   GameObject* progress = createUiObject("new_map_progress", &hud->transform(), {0, 620}, {600, 30});

@@ -72,7 +72,7 @@ GameObject* buildBonusBar(WinPopup* wp, Transform* main) {
   onClick(btn, [wp] { wp->GetBonus(); });
   wp->bonusrw = rw;
   wp->btn_bonus_coin = btn;
-  wp->txt_x10 = label("txt_x10", b, {0, 160}, {800, 60}, "关卡完成奖励 x10", 38);
+  wp->txt_x10 = label("txt_x10", b, {0, 185}, {800, 50}, "关卡完成奖励 x10", 34);  // clear of the bar's arrow
   wp->txt_x10->color = Color::black();
   return bonus;
 }
