@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -66,14 +67,13 @@ class GameObject : public Object {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !isDestroyPending(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) out.push_back(t);
+    appendComponents<T>(out);
     return out;
   }
   // Depth first, this object first; inactive objects only when includeInactive.
@@ -124,8 +124,13 @@ class GameObject : public Object {
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    appendComponents<T>(out);
     for (Transform* c : transform_.children()) c->gameObject()->collectInChildren<T>(out, includeInactive);
+  }
+  template <class T, class Out>
+  void appendComponents(Out& out) const {
+    for (auto& c : components_)
+      if (auto* t = componentAs<T>(c.get()); t && !isDestroyPending(c.get())) out.emplace_back(t);
   }
 
   std::string name_;
@@ -159,7 +164,7 @@ const std::vector<Ref<T>>& GameObject::allOfType() {
     all.clear();
     Engine::instance().forEachObject([&](GameObject* o) {
       if (o->destroyPending_) return;
-      for (T* t : o->getComponents<T>()) all.emplace_back(t);
+      o->appendComponents<T>(all);
     });
     version = structureVersion_;
   }
