@@ -31,10 +31,21 @@ void AnimationSystem::step(double dt, double unscaledDt) {
   sweepAndAdvance(animators_, [&](Animator* a) {
     if (a->isActiveAndEnabled()) a->advance(a->useUnscaledTime ? unscaledDt : dt);
   });
-  // A stopped system does not advance, so its object's activity need not be looked at.
-  sweepAndAdvance(particles_, [&](ParticleSystem* p) {
+  // Only systems that were playing are listed; a stopped one leaves the list until it plays again.
+  // Each advances on its own state alone, so their order does not matter.
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    ParticleSystem* p = particles_[i].get();
+    if (!p) continue;
     if (p->isPlaying() && p->isActiveAndEnabled()) p->advance(p->useUnscaledTime ? unscaledDt : dt);
-  });
+    if (!p->isPlaying()) {
+      p->listed_ = false;
+      continue;
+    }
+    if (kept != i) particles_[kept] = std::move(particles_[i]);
+    ++kept;
+  }
+  particles_.resize(kept);
 }
 
 }  // namespace engine

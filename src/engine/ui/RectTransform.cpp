@@ -43,7 +43,8 @@ Rect RectTransform::rectIn(const Rect& p) const {
 UiLayout computeUiLayout(const GameObject* obj) {
   if (!obj) return {};
   const Transform* parentT = obj->transform().parent();
-  if (auto* canvas = obj->getComponent<Canvas>(); canvas && !parentT) {
+  if (parentT) return computeUiLayoutIn(computeUiLayout(parentT->gameObject()), obj);
+  if (auto* canvas = obj->getComponent<Canvas>()) {
     UiLayout l;
     float s = canvas->scaleFactor();
     l.canvasScale = s;
@@ -51,8 +52,7 @@ UiLayout computeUiLayout(const GameObject* obj) {
     l.underCanvas = true;
     return l;
   }
-  if (!parentT) return {};
-  return computeUiLayoutIn(computeUiLayout(parentT->gameObject()), obj);
+  return {};
 }
 
 UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj) {
