@@ -22,6 +22,7 @@ void Transform::setAsLastSibling() {
   auto& s = parent_->children_;
   std::erase(s, this);
   s.push_back(this);
+  GameObject::structureChanged();  // the draw and hit order of siblings changed
 }
 
 void Transform::setAsFirstSibling() {
@@ -29,6 +30,7 @@ void Transform::setAsFirstSibling() {
   auto& s = parent_->children_;
   std::erase(s, this);
   s.insert(s.begin(), this);
+  GameObject::structureChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {
