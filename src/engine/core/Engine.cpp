@@ -360,7 +360,6 @@ void Engine::sweepDestroyed() {
       if (p && !p->gameObject()->destroyPending_) p->detachChild(&o->transform_);
     }
     std::erase_if(pendingUpdates_, [](Component* c) { return c->destroyPending_; });
-    GameObject::structureChanged();  // also when the freed objects had no components
     std::vector<std::unique_ptr<GameObject>> freed;
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyPending_; });
     std::move(it, objects_.end(), std::back_inserter(freed));

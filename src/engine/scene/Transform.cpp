@@ -22,7 +22,6 @@ void Transform::setAsLastSibling() {
   auto& s = parent_->children_;
   std::erase(s, this);
   s.push_back(this);
-  GameObject::structureChanged();  // the draw and hit order of siblings changed
 }
 
 void Transform::setAsFirstSibling() {
@@ -30,7 +29,6 @@ void Transform::setAsFirstSibling() {
   auto& s = parent_->children_;
   std::erase(s, this);
   s.insert(s.begin(), this);
-  GameObject::structureChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -9,56 +9,35 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+// Draw order: canvases by sorting order, then depth first with later siblings on top.
+// `layout` is o's (computeUiLayout); children get theirs from it.
+void collect(GameObject* o, const UiLayout& layout, Vec2 p, std::vector<GameObject*>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (auto& c : o->components()) {
+    auto* g = componentAs<Graphic>(c.get());
+    if (!g || c->destroyPending() || !g->enabled() || !g->raycastTarget) continue;
+    auto* rt = o->getComponent<RectTransform>();
+    if (rt && rt->screenRectIn(layout).contains(p)) out.push_back(o);
+    break;
+  }
+  for (Transform* c : o->transform().children()) {
+    GameObject* child = c->gameObject();
+    if (child->activeInHierarchy()) collect(child, computeUiLayoutIn(layout, child), p, out);
+  }
+}
+
+}  // namespace
+
 const std::vector<Ref<Canvas>>& EventSystem::rootCanvases() const {
   if (rootCanvasesVersion_ != GameObject::structureVersion()) {
     rootCanvases_.clear();
-    uiTrees_.clear();
     for (Canvas* c : GameObject::findObjectsOfType<Canvas>(true))
       if (!c->transform().parent()) rootCanvases_.emplace_back(c);
     rootCanvasesVersion_ = GameObject::structureVersion();
   }
   return rootCanvases_;
-}
-
-// Depth first in draw order (later siblings on top), each node with what the hit test reads of it.
-void EventSystem::flatten(GameObject* o, uint32_t parent, UiTree& tree) {
-  const auto index = static_cast<uint32_t>(tree.nodes.size());
-  tree.nodes.push_back({o, o->getComponent<RectTransform>(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0});
-  for (auto& c : o->components())
-    if (auto* g = componentAs<Graphic>(c.get()); g && !c->destroyPending()) tree.graphics.push_back(g);
-  tree.nodes[index].graphicsEnd = static_cast<uint32_t>(tree.graphics.size());
-  for (Transform* c : o->transform().children()) flatten(c->gameObject(), index, tree);
-  tree.nodes[index].end = static_cast<uint32_t>(tree.nodes.size());
-}
-
-const EventSystem::UiTree& EventSystem::uiTree(Canvas* canvas) const {
-  for (UiTree& t : uiTrees_)
-    if (t.canvas == canvas) return t;
-  uiTrees_.push_back({canvas, {}, {}});
-  flatten(canvas->gameObject(), 0, uiTrees_.back());
-  return uiTrees_.back();
-}
-
-// Every active raycast-target graphic under p in draw order. Which objects exist, their parents,
-// sibling order and components change only with the structure version, so the tree is flattened
-// once per version; activity, enabled flags and layouts are read fresh on each call.
-void EventSystem::collect(const UiTree& tree, Vec2 p, std::vector<GameObject*>& out) const {
-  layouts_.resize(tree.nodes.size());
-  for (uint32_t i = 0; i < tree.nodes.size();) {
-    const UiNode& n = tree.nodes[i];
-    if (!n.object->activeInHierarchy()) {
-      i = n.end;
-      continue;
-    }
-    layouts_[i] = i == 0 ? computeUiLayout(n.object) : computeUiLayoutIn(layouts_[n.parent], n.object, n.rect);
-    for (uint32_t g = n.graphicsBegin; g < n.graphicsEnd; ++g) {
-      const Graphic* graphic = tree.graphics[g];
-      if (!graphic->enabled() || !graphic->raycastTarget) continue;
-      if (n.rect && n.rect->screenRectIn(layouts_[i]).contains(p)) out.push_back(n.object);
-      break;
-    }
-    ++i;
-  }
 }
 
 std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) const {
@@ -69,7 +48,7 @@ std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) const {
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<GameObject*> drawn;
-  for (Canvas* c : canvases) collect(uiTree(c), p, drawn);
+  for (Canvas* c : canvases) collect(c->gameObject(), computeUiLayout(c->gameObject()), p, drawn);
   std::reverse(drawn.begin(), drawn.end());
   return drawn;
 }

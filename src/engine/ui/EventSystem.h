@@ -7,15 +7,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class GameObject;
 class Component;
 class Canvas;
-class Graphic;
-class RectTransform;
 struct PointerEventData;
 
 enum class PointerPhase { Down, Move, Up };
@@ -43,25 +40,6 @@ class EventSystem {
   const std::vector<Ref<Canvas>>& rootCanvases() const;
   mutable std::vector<Ref<Canvas>> rootCanvases_;
   mutable uint64_t rootCanvasesVersion_ = ~uint64_t{0};
-
-  // A root canvas's tree flattened for hit tests; kept with rootCanvases_ (same version).
-  struct UiNode {
-    GameObject* object;
-    RectTransform* rect;  // null without one
-    uint32_t parent;      // index of the parent node (the root is its own)
-    uint32_t end;         // one past this node's subtree
-    uint32_t graphicsBegin, graphicsEnd;
-  };
-  struct UiTree {
-    Canvas* canvas;
-    std::vector<UiNode> nodes;
-    std::vector<Graphic*> graphics;
-  };
-  static void flatten(GameObject* o, uint32_t parent, UiTree& tree);
-  const UiTree& uiTree(Canvas* canvas) const;
-  void collect(const UiTree& tree, Vec2 p, std::vector<GameObject*>& out) const;
-  mutable std::vector<UiTree> uiTrees_;
-  mutable std::vector<UiLayout> layouts_;  // scratch of collect
 
   Ref<GameObject> pressed_;
   Ref<GameObject> hovered_;

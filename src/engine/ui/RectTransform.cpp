@@ -105,12 +105,6 @@ UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj) {
   return layoutIn(parent, *parentT, obj->getComponent<RectTransform>());
 }
 
-UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj, const RectTransform* rect) {
-  const Transform* parentT = obj->transform().parent();
-  if (!parentT || !parent.underCanvas) return {};
-  return layoutIn(parent, *parentT, rect);
-}
-
 static Rect finalCanvasRect(const GameObject* obj, const UiLayout& l) {
   Vec3 s = obj->transform().localScale();
   Rect r = l.rect;

@@ -66,7 +66,5 @@ UiLayout computeUiLayout(const GameObject* obj);
 // One step down: the layout of `obj` from that of its parent. A walk down a UI tree that carries
 // the layouts along computes each object once instead of up its whole chain again.
 UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj);
-// The same with obj's RectTransform (or null) already looked up.
-UiLayout computeUiLayoutIn(const UiLayout& parent, const GameObject* obj, const RectTransform* rect);
 
 }  // namespace engine
