@@ -182,8 +182,11 @@ TEST_F(LifecycleTest, ComponentLookupsByTypeMatchDynamicCast) {
     EXPECT_EQ(b->getComponent<Clickable>(), nullptr);
     EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{derived, base}));
   }
+  // Listed by object creation order first, then by the components' order on their object.
+  Base* later = a->addComponent<Base>();
+  EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{derived, later, base}));
   destroy(derived);
   frames(1);
-  EXPECT_EQ(a->getComponent<Base>(), nullptr);
-  EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{base}));
+  EXPECT_EQ(a->getComponent<Base>(), later);
+  EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{later, base}));
 }
