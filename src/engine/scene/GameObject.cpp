@@ -81,7 +81,7 @@ const std::vector<GameObject::ClassGroup>& GameObject::componentsByClass() {
   static std::vector<ClassGroup> groups;  // kept across rebuilds, so their storage is reused
   static std::unordered_map<const std::type_info*, size_t> slot;
   static uint64_t version = ~uint64_t{0};
-  if (version != structureVersion_) {
+  if (version != componentsVersion_) {
     for (ClassGroup& g : groups) g.members.clear();
     Engine::instance().forEachObject([&](GameObject* o) {
       if (o->destroyPending_) return;
@@ -92,7 +92,7 @@ const std::vector<GameObject::ClassGroup>& GameObject::componentsByClass() {
         groups[it->second].members.push_back(c.get());
       }
     });
-    version = structureVersion_;
+    version = componentsVersion_;
   }
   return groups;
 }

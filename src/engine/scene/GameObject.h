@@ -119,10 +119,18 @@ class GameObject : public Object {
   // the walk stops at the first unknown one.
   void forgetActiveInHierarchy();
   static void structureChanged() { ++structureVersion_; }
+  // A component was added or removed (or the whole scene goes): also a structure change, and the
+  // only kind that changes the lists of components by type (their order is creation order,
+  // whatever the parents), so those lists survive re-parenting.
+  static void componentsChanged() {
+    ++structureVersion_;
+    ++componentsVersion_;
+  }
+  static inline uint64_t componentsVersion_ = 0;
   template <class T>
   static const std::vector<Ref<T>>& allOfType();
   // Every live component grouped by its concrete class, each group in scene order (objects in
-  // creation order, then their components in order); rebuilt once per structure change and shared
+  // creation order, then their components in order); rebuilt once per change of components, shared
   // by every allOfType, which then asks each class, not each component, whether it is a T.
   struct ClassGroup {
     std::vector<Component*> members;
@@ -163,13 +171,13 @@ void destroyImmediate(GameObject* obj);     // now (not while the engine walks t
 #include "engine/core/Engine.h"
 
 namespace engine {
-// Every component of type T, in object creation order, found again only after the hierarchy's
-// structure changed: which objects are destroyed or active is looked at on each call.
+// Every component of type T, in object creation order, found again only after a component was
+// added or removed: which objects are destroyed or active is looked at on each call.
 template <class T>
 const std::vector<Ref<T>>& GameObject::allOfType() {
   static std::vector<Ref<T>> all;
   static uint64_t version = ~uint64_t{0};
-  if (version != structureVersion_) {
+  if (version != componentsVersion_) {
     static std::vector<Component*> found;
     found.clear();
     size_t groups = 0;
@@ -181,7 +189,7 @@ const std::vector<Ref<T>>& GameObject::allOfType() {
     if (groups > 1) std::sort(found.begin(), found.end(), sceneOrder);
     all.clear();
     for (Component* c : found) all.emplace_back(componentAs<T>(c));
-    version = structureVersion_;
+    version = componentsVersion_;
   }
   return all;
 }
