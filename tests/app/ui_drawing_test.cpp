@@ -5,7 +5,9 @@
 #include "RenderFixture.h"
 #include "app/Runner.h"
 #include "engine/TempDir.h"
+#include "app/desktop/ArtLibrary.h"
 #include "app/desktop/DrawList.h"
+#include "app/desktop/PictureCache.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiDrawer.h"
 #include "engine/ui/Button.h"
@@ -219,6 +221,52 @@ TEST(DrawListTest, RangesStayApartSoDepthSortedItemsDrawInTheirOwnOrder) {
     s = std::move(pic.surface);
   }
   SDL_DestroyRenderer(r);
+}
+
+// A turned picture is drawn from a turned copy: clockwise about the rectangle's centre, the same
+// way SDL turns a copy, and for negative angles too.
+TEST(PictureCacheTest, TurnedPicturesTurnClockwiseAboutTheirCentre) {
+  rendertest::useDummyVideo();
+  testing_support::TempDir dir;
+  {
+    // 40 x 20: red left half, blue right half (the loader reads the file by its content).
+    app::SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+    SDL_FillRect(art.get(), &left, 0xFFFF0000u);
+    SDL_FillRect(art.get(), &right, 0xFF0000FFu);
+    ASSERT_EQ(IMG_SavePNG(art.get(), (dir / "bar.webp").string().c_str()), 0);
+  }
+  ArtTable table;
+  table.codes["bar"] = "bar";
+  app::ArtLibrary library(table, dir.path());
+  struct Case {
+    float angle;
+    SDL_Point red, blue, empty;  // where each half lands in the 100 x 100 frame, and a bare spot
+  };
+  const Case cases[] = {{0, {40, 50}, {60, 50}, {50, 35}},
+                        {90, {50, 40}, {50, 60}, {35, 50}},
+                        {-90, {50, 60}, {50, 40}, {35, 50}},
+                        {180, {60, 50}, {40, 50}, {50, 35}}};
+  for (const Case& c : cases) {
+    app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+    ASSERT_NE(r, nullptr);
+    {
+      app::PictureCache pictures(r, &library);
+      app::PictureOp op;
+      op.name = "bar";
+      op.rect = {30, 40, 40, 20};
+      op.angle = c.angle;
+      pictures.draw(op);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    rendertest::Picture pic{std::move(s)};
+    EXPECT_TRUE(rendertest::near(pic.at(c.red.x, c.red.y), kRed)) << c.angle;
+    EXPECT_TRUE(rendertest::near(pic.at(c.blue.x, c.blue.y), kBlue)) << c.angle;
+    EXPECT_TRUE(rendertest::near(pic.at(c.empty.x, c.empty.y), SDL_Color{255, 255, 255, 255})) << c.angle;
+  }
 }
 
 }  // namespace

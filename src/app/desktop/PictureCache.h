@@ -41,6 +41,7 @@ class PictureCache {
   void endFrame();
   static constexpr int kMaxIdleFrames = 120;
   static constexpr int kStep = 2;  // sized copies are made in steps of this many pixels
+  static constexpr float kTurnStep = 5;  // turned copies are made in steps of this many degrees
 
  private:
   ArtLibrary& library();
@@ -51,13 +52,17 @@ class PictureCache {
   std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
   struct Sized {
     SDL_Texture* texture = nullptr;
-    SDL_Rect part{};  // the non-transparent part of the w x h copy, which is all the texture holds
+    SDL_Rect part{};  // the non-transparent part of the copy's box, which is all the texture holds
+    int boxW = 0, boxH = 0;  // the copy's size: w x h, or the bounding box of it turned
     int64_t lastUsed = 0;
   };
-  // A copy at exactly w x h pixels, mirrored when asked, which the software renderer copies
-  // without scaling or turning; null when the picture is missing or wholly transparent.
-  const Sized* sized(const std::string& name, int w, int h, bool flip);
-  std::map<std::tuple<std::string, int, int, bool>, Sized> sized_;
+  // A copy at exactly w x h pixels, mirrored when asked and turned by `turn` steps of kTurnStep
+  // degrees about its centre, which the software renderer copies without scaling or turning (it
+  // would make a turned surface on every draw); null when the picture is missing or wholly
+  // transparent. `part` of a turned copy lies in the turned copy's bounding box, centred where
+  // the unturned copy's centre is.
+  const Sized* sized(const std::string& name, int w, int h, bool flip, int turn = 0);
+  std::map<std::tuple<std::string, int, int, bool, int>, Sized> sized_;
   int64_t frame_ = 0;
 };
 
