@@ -171,8 +171,10 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
   const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align, op.color);
   if (!e) return;
-  // Near the texture's own size it is drawn unscaled: the software renderer copies that faster.
-  if (std::fabs(k - 1) < 0.04f) k = 1;
+  // Within half a pixel of the texture's own size (as every size is but those past the clamps) it
+  // is drawn unscaled: the software renderer copies that on its fast path, scaled ones on a slow
+  // one, and half a pixel of font size does not show.
+  if (std::fabs(k - 1) < 0.04f || std::fabs(op.pixels - static_cast<float>(px)) <= 0.5f) k = 1;
   float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
   float x = op.rect.x + (op.rect.w - w) / 2;
   if (op.align == engine::Text::Align::Left) x = op.rect.x;

@@ -72,10 +72,35 @@ SDL_Surface* turned(const SDL_Surface* src, float degrees) {
   return dst;
 }
 
+// Multiplies every pixel's colour and alpha by `mod` (as the renderer's colour and alpha factors
+// would), after adding its colour again at `flash` strength (as a copy added on top would).
+void tint(SDL_Surface* s, SDL_Color mod, Uint8 flash) {
+  if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255 && flash == 0) return;
+  const unsigned k = flash;
+  auto ch = [&](Uint32 c, unsigned m) {
+    c = std::min(255u, c + (c * k + 127) / 255);
+    return (c * m + 127) / 255;
+  };
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = row[x], a = p >> 24;
+      if (a == 0) continue;
+      row[x] = ((a * mod.a + 127) / 255) << 24 | ch((p >> 16) & 255, mod.r) << 16 | ch((p >> 8) & 255, mod.g) << 8 | ch(p & 255, mod.b);
+    }
+  }
+}
+
 }  // namespace
 
-const PictureCache::Sized* PictureCache::sized(const std::string& name, int w, int h, bool flip, int turn) {
-  auto key = std::make_tuple(name, w, h, flip, turn);
+uint64_t PictureCache::Look::key() const {
+  return static_cast<uint64_t>(flip) | static_cast<uint64_t>(turn & 0xff) << 1 | static_cast<uint64_t>(flash) << 9 |
+         static_cast<uint64_t>(mod.r) << 17 | static_cast<uint64_t>(mod.g) << 25 | static_cast<uint64_t>(mod.b) << 33 |
+         static_cast<uint64_t>(mod.a) << 41;
+}
+
+const PictureCache::Sized* PictureCache::sized(const std::string& name, int w, int h, const Look& look) {
+  auto key = std::make_tuple(name, w, h, look.key());
   if (auto it = sized_.find(key); it != sized_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture ? &it->second : nullptr;
@@ -92,13 +117,14 @@ const PictureCache::Sized* PictureCache::sized(const std::string& name, int w, i
       SDL_FreeSurface(dst);
       dst = nullptr;
     }
-    if (dst && flip)
+    if (dst && look.flip)
       for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         std::reverse(row, row + w);
       }
-    if (dst && turn != 0) {
-      SDL_Surface* t = turned(dst, static_cast<float>(turn) * kTurnStep);
+    if (dst) tint(dst, look.mod, look.flash);
+    if (dst && look.turn != 0) {
+      SDL_Surface* t = turned(dst, static_cast<float>(look.turn) * kTurnStep);
       SDL_FreeSurface(dst);
       dst = t;
     }
@@ -159,22 +185,24 @@ SDL_Texture* PictureCache::texture(const std::string& name, float pixels) {
 void PictureCache::draw(const PictureOp& op) {
   if (op.mod.a == 0 || !(op.rect.w > 0.5f) || !(op.rect.h > 0.5f)) return;
   if (op.rect.w <= 512 && op.rect.h <= 512 && std::isfinite(op.angle)) {
-    // Drawn from a copy of the right size and turn, at whole pixels (off by at most a pixel and
-    // half a turning step).
+    // Drawn from a copy of the right size, turn and tint, at whole pixels (off by at most a
+    // pixel, half a turning step and half an alpha step).
     int w = std::max(kStep, static_cast<int>(std::lround(op.rect.w / kStep)) * kStep);
     int h = std::max(kStep, static_cast<int>(std::lround(op.rect.h / kStep)) * kStep);
     constexpr int kTurns = static_cast<int>(360 / kTurnStep);
-    int turn = static_cast<int>(std::lround(op.angle / kTurnStep)) % kTurns;
-    if (turn < 0) turn += kTurns;
-    if (const Sized* e = sized(op.name, w, h, op.flip, turn)) {
-      SDL_Texture* t = e->texture;
+    Look look;
+    look.flip = op.flip;
+    look.turn = static_cast<int>(std::lround(op.angle / kTurnStep)) % kTurns;
+    if (look.turn < 0) look.turn += kTurns;
+    look.mod = op.mod;
+    if (op.mod.a < 255) look.mod.a = static_cast<Uint8>(std::min(255, (op.mod.a + kAlphaStep / 2) / kAlphaStep * kAlphaStep));
+    look.flash = op.flash;
+    if (look.mod.a == 0) return;
+    if (const Sized* e = sized(op.name, w, h, look)) {
       float cx = op.rect.x + op.rect.w / 2, cy = op.rect.y + op.rect.h / 2;
       SDL_Rect dst{static_cast<int>(std::lround(cx - static_cast<float>(e->boxW) / 2)) + e->part.x,
                    static_cast<int>(std::lround(cy - static_cast<float>(e->boxH) / 2)) + e->part.y, e->part.w, e->part.h};
-      SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);
-      SDL_SetTextureAlphaMod(t, op.mod.a);
-      SDL_SetTextureBlendMode(t, op.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+      SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
       return;
     }
   }
@@ -182,8 +210,14 @@ void PictureCache::draw(const PictureOp& op) {
   if (!t) return;
   SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);
   SDL_SetTextureAlphaMod(t, op.mod.a);
-  SDL_SetTextureBlendMode(t, op.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyExF(renderer_, t, nullptr, &op.rect, op.angle, nullptr, op.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_RendererFlip flip = op.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  SDL_RenderCopyExF(renderer_, t, nullptr, &op.rect, op.angle, nullptr, flip);
+  if (op.flash > 0) {
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(op.flash * op.mod.a / 255));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &op.rect, op.angle, nullptr, flip);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
 }
 
 }  // namespace app

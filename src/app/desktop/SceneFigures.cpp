@@ -152,12 +152,8 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   pic.angle = angle;
   pic.flip = flip;
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
+  if (unit->flash) pic.flash = 170;
   list_.picture(pic);
-  if (unit->flash) {
-    pic.additive = true;
-    pic.mod = SDL_Color{255, 255, 255, 170};
-    list_.picture(pic);
-  }
   if (state != ModelPose::State::Die && !sr.label.empty()) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);
