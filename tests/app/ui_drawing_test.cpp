@@ -269,4 +269,41 @@ TEST(PictureCacheTest, TurnedPicturesTurnClockwiseAboutTheirCentre) {
   }
 }
 
+// Large opaque parts are copied from solid textures instead of filled: the pixels are exactly
+// those a fill gives, for wide and narrow rows, ragged polygon ends and blended colours alike.
+TEST(SolidFillTest, CopiedPartsGiveTheSamePixelsAsFills) {
+  rendertest::useDummyVideo();
+  auto draw = [](bool solids) {
+    app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, 0xFF204060u);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+    {
+      app::TextCache texts(r);
+      app::PictureCache pictures(r);
+      app::DrawList list;
+      list.setScreen(300, 200);
+      list.rect(-10, 5, 320, 40, SDL_Color{200, 180, 20, 255});                 // wider than the screen
+      list.ellipse(20, 30, 150, 120, SDL_Color{30, 200, 90, 255});               // ragged row ends
+      SDL_FPoint trapezoid[4] = {{160, 60}, {290, 70}, {280, 190}, {175, 150}};
+      list.polygon(trapezoid, 4, SDL_Color{250, 250, 250, 255});
+      list.rect(100, 100, 150, 60, SDL_Color{0, 0, 0, 140});                      // blended
+      list.rect(5, 150, 10, 40, SDL_Color{255, 0, 0, 255});                       // narrow
+      app::GeometryBatch out;
+      list.playAll(r, texts, out, solids ? &pictures : nullptr);
+      out.flush(r);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    return s;
+  };
+  app::SurfacePtr copied = draw(true), filled = draw(false);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      auto px = [&](const app::SurfacePtr& s) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x]; };
+      differing += px(copied) != px(filled);
+    }
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace

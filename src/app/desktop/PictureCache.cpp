@@ -7,7 +7,7 @@
 
 namespace app {
 
-PictureCache::PictureCache(SDL_Renderer* renderer, ArtLibrary* library) : renderer_(renderer), library_(library) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, ArtLibrary* library) : renderer_(renderer), library_(library), solids_(renderer) {}
 
 PictureCache::~PictureCache() {
   for (auto& [key, t] : textures_)
@@ -18,6 +18,7 @@ PictureCache::~PictureCache() {
 
 void PictureCache::endFrame() {
   ++frame_;
+  solids_.endFrame();
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (frame_ - it->second.lastUsed > kMaxIdleFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/SolidFill.h"
+
 namespace app {
 
 class ArtLibrary;
@@ -37,6 +39,8 @@ class PictureCache {
   // Width over height of the picture (1 when unknown).
   float aspect(const std::string& name);
   void draw(const PictureOp& op);
+  // Solid rectangles for the same renderer.
+  SolidFill& solids() { return solids_; }
   // Frees the sized copies not drawn for kMaxIdleFrames frames. Call once per drawn frame.
   void endFrame();
   static constexpr int kMaxIdleFrames = 120;
@@ -50,6 +54,7 @@ class PictureCache {
 
   SDL_Renderer* renderer_;
   ArtLibrary* library_;
+  SolidFill solids_;
   std::map<std::pair<std::string, int>, SDL_Texture*> textures_;  // (name, level)
   struct Sized {
     SDL_Texture* texture = nullptr;
