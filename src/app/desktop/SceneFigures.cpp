@@ -180,6 +180,15 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   return true;
 }
 
+void SceneRenderer::barAboveShape(const GameObject& body, Vec3 topCentre, const Vec3 (&topCorners)[4], float scale) {
+  std::optional<UnitView> unit = unitOf(&body);
+  if (!unit || !unit->bar) return;
+  Vec3 headView = view_.toView(topCentre);
+  for (const Vec3& c : topCorners) headView.y = std::max(headView.y, view_.toView(c).y);
+  headView.y += 0.3f * scale;
+  uiShift_[unit->root] = view_.position + view_.inverse.inverse() * headView - unit->bar->position();
+}
+
 bool SceneRenderer::addProp(const ShapeRenderer& sr) {
   const GameObject* o = sr.gameObject();
   std::string name;
