@@ -99,7 +99,7 @@ void TweenManager::update(double scaledDt, double unscaledDt) {
     if (t->killed()) continue;
     double dt = t->unscaled ? unscaledDt : scaledDt;
     t->advance(dt);
-    advanced_ += dt > 0 && t->started();  // past its delay: its value changed
+    advanced_ += dt > 0 && t->started() && t->changesValue();  // past its delay: its value changed
   }
   updating_ = false;
   std::erase_if(active_, [](const std::shared_ptr<Tween>& t) { return t->killed(); });
@@ -296,6 +296,9 @@ class PathTween : public Tween {
 };
 
 class DelayedCall : public Tween {
+ public:
+  bool changesValue() const override { return false; }
+
  protected:
   void apply(float, int) override {}
 };
