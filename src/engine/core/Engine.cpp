@@ -168,9 +168,17 @@ void Engine::runUpdates(bool late) {
     Component* c = updateList_[i];
     if (!c || !c->started_) continue;
     if (late) {
+      if (!c->runsLateUpdate_) continue;
       PG_GUARD("LateUpdate", c->LateUpdate());
     } else {
+      if (!c->runsUpdate_) continue;
       PG_GUARD("Update", c->Update());
+    }
+    // A base hook only cleared its flag (it runs no game code), so the slot still holds c.
+    if (!c->runsUpdate_ && !c->runsLateUpdate_) {
+      updateList_[i] = nullptr;
+      c->inUpdateList_ = false;
+      updateListDirty_ = true;
     }
   }
 }
@@ -233,7 +241,10 @@ Engine::BuildScope::~BuildScope() { Engine::instance().closeBuild(); }
 void Engine::componentEnabled(Component* c) {
   if (c->enabledCalled_ || c->destroyPending_) return;
   c->enabledCalled_ = true;
-  pendingUpdates_.push_back(c);
+  if (c->runsUpdate_ || c->runsLateUpdate_) {
+    pendingUpdates_.push_back(c);
+    c->inUpdateList_ = true;
+  }
   if (!c->started_) startQueue_.emplace_back(c);
   PG_GUARD("OnEnable", c->OnEnable());
 }
@@ -241,6 +252,12 @@ void Engine::componentEnabled(Component* c) {
 void Engine::componentDisabled(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  if (c->inUpdateList_) removeFromUpdates(c);
+  PG_GUARD("OnDisable", c->OnDisable());
+}
+
+void Engine::removeFromUpdates(Component* c) {
+  c->inUpdateList_ = false;
   auto it = std::lower_bound(updateList_.begin(), updateList_.end(), c->order_,
                              [](Component* x, uint64_t ord) { return x ? x->order_ < ord : true; });
   // Null slots break the ordering used by lower_bound; fall back to a scan when it misses.
@@ -252,7 +269,6 @@ void Engine::componentDisabled(Component* c) {
   }
   updateListDirty_ = true;
   std::erase(pendingUpdates_, c);
-  PG_GUARD("OnDisable", c->OnDisable());
 }
 
 // ---------------------------------------------------------------- destruction

@@ -142,6 +142,7 @@ class Engine {
   void finishRoutine(RoutineState* s);
   void sweepDestroyed();
   void mergePendingUpdates();
+  void removeFromUpdates(Component* c);
   void openBuild() { ++buildDepth_; }
   void closeBuild();
   void awakeComponent(Component* c);

@@ -40,6 +40,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
+  bool destroyPending() const { return destroyPending_; }
 
   template <class T>
   T* getComponent() const;
@@ -56,8 +57,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base hooks do nothing and note that: the frame loop stops calling a hook it saw was not
+  // overridden (a class's hooks never change), and drops the component from its list once neither is.
+  virtual void Update() { runsUpdate_ = false; }
+  virtual void LateUpdate() { runsLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -98,6 +101,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyedHookRan_ = false;
+  bool runsUpdate_ = true;       // cleared by the base Update
+  bool runsLateUpdate_ = true;   // cleared by the base LateUpdate
+  bool inUpdateList_ = false;    // in the engine's update list (or waiting to join it)
   int routineCount_ = 0;
 };
 
