@@ -147,25 +147,40 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::mergePendingUpdates() {
-  if (updateListDirty_) {
-    std::erase(updateList_, nullptr);
-    updateListDirty_ = false;
+void Engine::UpdateList::merge() {
+  if (dirty) {
+    std::erase(list, nullptr);
+    dirty = false;
   }
-  if (pendingUpdates_.empty()) return;
+  if (pending.empty()) return;
   auto byOrder = [](Component* a, Component* b) { return a->order_ < b->order_; };
-  std::sort(pendingUpdates_.begin(), pendingUpdates_.end(), byOrder);
-  size_t mid = updateList_.size();
-  updateList_.insert(updateList_.end(), pendingUpdates_.begin(), pendingUpdates_.end());
-  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(mid), updateList_.end(), byOrder);
-  pendingUpdates_.clear();
+  std::sort(pending.begin(), pending.end(), byOrder);
+  size_t mid = list.size();
+  list.insert(list.end(), pending.begin(), pending.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<long>(mid), list.end(), byOrder);
+  pending.clear();
+}
+
+void Engine::UpdateList::remove(Component* c) {
+  auto it = std::lower_bound(list.begin(), list.end(), c->order_,
+                             [](Component* x, uint64_t ord) { return x ? x->order_ < ord : true; });
+  // Null slots break the ordering used by lower_bound; fall back to a scan when it misses.
+  if (it != list.end() && *it == c) {
+    *it = nullptr;
+  } else {
+    auto f = std::find(list.begin(), list.end(), c);
+    if (f != list.end()) *f = nullptr;
+  }
+  dirty = true;
+  std::erase(pending, c);
 }
 
 void Engine::runUpdates(bool late) {
-  mergePendingUpdates();
-  size_t n = updateList_.size();
+  UpdateList& u = late ? lateUpdates_ : updates_;
+  u.merge();
+  size_t n = u.list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
+    Component* c = u.list[i];
     if (!c || !c->started_) continue;
     if (late) {
       PG_GUARD("LateUpdate", c->LateUpdate());
@@ -233,7 +248,8 @@ Engine::BuildScope::~BuildScope() { Engine::instance().closeBuild(); }
 void Engine::componentEnabled(Component* c) {
   if (c->enabledCalled_ || c->destroyPending_) return;
   c->enabledCalled_ = true;
-  pendingUpdates_.push_back(c);
+  if (c->hooks_ & kUpdateHook) updates_.pending.push_back(c);
+  if (c->hooks_ & kLateUpdateHook) lateUpdates_.pending.push_back(c);
   if (!c->started_) startQueue_.emplace_back(c);
   PG_GUARD("OnEnable", c->OnEnable());
 }
@@ -241,17 +257,8 @@ void Engine::componentEnabled(Component* c) {
 void Engine::componentDisabled(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
-  auto it = std::lower_bound(updateList_.begin(), updateList_.end(), c->order_,
-                             [](Component* x, uint64_t ord) { return x ? x->order_ < ord : true; });
-  // Null slots break the ordering used by lower_bound; fall back to a scan when it misses.
-  if (it != updateList_.end() && *it == c) {
-    *it = nullptr;
-  } else {
-    auto f = std::find(updateList_.begin(), updateList_.end(), c);
-    if (f != updateList_.end()) *f = nullptr;
-  }
-  updateListDirty_ = true;
-  std::erase(pendingUpdates_, c);
+  if (c->hooks_ & kUpdateHook) updates_.remove(c);
+  if (c->hooks_ & kLateUpdateHook) lateUpdates_.remove(c);
   PG_GUARD("OnDisable", c->OnDisable());
 }
 
@@ -343,7 +350,8 @@ void Engine::sweepDestroyed() {
       Transform* p = o->transform_.parent();
       if (p && !p->gameObject()->destroyPending_) p->detachChild(&o->transform_);
     }
-    std::erase_if(pendingUpdates_, [](Component* c) { return c->destroyPending_; });
+    for (UpdateList* u : {&updates_, &lateUpdates_})
+      std::erase_if(u->pending, [](Component* c) { return c->destroyPending_; });
     std::vector<std::unique_ptr<GameObject>> freed;
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyPending_; });
     std::move(it, objects_.end(), std::back_inserter(freed));

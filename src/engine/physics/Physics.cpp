@@ -217,7 +217,7 @@ void Physics::reportSide(const Contact& c, Phase phase, bool sideA) {
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     const char* name = kNames[static_cast<int>(phase)];
     for (const Ref<GameObject>& r : receivers)
-      deliverToComponents(r, name, [&](Component& comp) {
+      deliverToComponents(r, kTriggerHooks, name, [&](Component& comp) {
         Collider* o = other.get();
         if (!o) return;  // freed at once: there is nothing to hand over
         switch (phase) {
@@ -232,7 +232,7 @@ void Physics::reportSide(const Contact& c, Phase phase, bool sideA) {
   static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
   const char* name = kNames[static_cast<int>(phase)];
   for (const Ref<GameObject>& r : receivers)
-    deliverToComponents(r, name, [&](Component& comp) {
+    deliverToComponents(r, kCollisionHooks, name, [&](Component& comp) {
       // Built per call: an earlier hook may have freed the other side.
       Collision col;
       col.point = c.point;

@@ -86,6 +86,8 @@ class Component : public Object {
 
   // Creation order; the update order of the frame loop.
   uint64_t order() const { return order_; }
+  // The ComponentHooks this component's class overrides.
+  uint8_t hooks() const { return hooks_; }
 
  private:
   friend class GameObject;
@@ -98,6 +100,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyedHookRan_ = false;
+  uint8_t hooks_ = 0xff;  // set when added
   int routineCount_ = 0;
 };
 

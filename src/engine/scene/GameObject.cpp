@@ -65,9 +65,11 @@ void GameObject::dontDestroyOnLoad() {
   survives_ = true;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->hooks_ = hooks;
+  contactListeners_ |= hooks & (kCollisionHooks | kTriggerHooks | kTrigger2DHooks);
   components_.push_back(std::move(c));
   Engine::instance().componentAttached(raw);
 }
