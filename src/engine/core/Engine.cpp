@@ -313,6 +313,7 @@ void Engine::sweepDestroyed() {
       destroyComponentHooks(c);
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      owner->refreshListeners();
     }
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)

@@ -137,9 +137,11 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  // Contact hook families (ComponentHooks) some component added to this object listens to (never
-  // cleared).
-  uint8_t contactListeners() const { return contactListeners_; }
+  // Which components listen to a contact hook family (one ComponentHooks bit): bit i for the
+  // component at index i; bit 31 for any at index 31 or later (each to be asked).
+  uint32_t listeners(uint8_t family) const {
+    return family == kCollisionHooks ? listen_[0] : family == kTriggerHooks ? listen_[1] : family == kTrigger2DHooks ? listen_[2] : 0;
+  }
 
   // Changes whenever a component is added or removed anywhere, or an object changes parent: only
   // then can what getComponentInParent finds change, so lookups may be cached against it.
@@ -152,6 +154,9 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
 
   void attach(std::unique_ptr<Component> c, uint8_t hooks);
+  // The listener bits again, after components were removed.
+  void refreshListeners();
+  void noteListener(size_t index, uint8_t hooks);
   static bool isDestroyPending(const Component* c);
   // Runs the enable/disable hooks after this object's activity in the hierarchy may have changed.
   void hierarchyActivityChanged(bool wasActive);
@@ -177,7 +182,7 @@ class GameObject : public Object {
   mutable int8_t activeInHierarchy_ = -1;  // -1 unknown, else 0 or 1
   bool survives_ = false;
   bool destroyPending_ = false;
-  uint8_t contactListeners_ = 0;
+  uint32_t listen_[3] = {0, 0, 0};  // collision, trigger, 2-D trigger
   uint64_t order_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
