@@ -200,6 +200,12 @@ GameObject* Engine::newObject(std::string name) {
   return raw;
 }
 
+bool Engine::holdsObject(const GameObject* o, int32_t id) const {
+  for (const auto& x : objects_)
+    if (x.get() == o) return o->instanceId() == id;
+  return false;
+}
+
 void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
   size_t n = objects_.size();
   for (size_t i = 0; i < n && i < objects_.size(); ++i) fn(objects_[i].get());

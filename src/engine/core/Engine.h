@@ -110,6 +110,9 @@ class Engine {
   };
 
   void forEachObject(const std::function<void(GameObject*)>& fn) const;
+  // Whether `o` is a live object of this engine with that instance id (a freed object's address
+  // may have been reused). A walk over all objects: for the rare check after something was freed.
+  bool holdsObject(const GameObject* o, int32_t id) const;
   size_t objectCount() const { return objects_.size(); }
   size_t runningRoutineCount() const;
 

@@ -7,6 +7,8 @@
 // and components that listen to the report's hook family (ComponentHooks) are visited: the others'
 // hooks do nothing.
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Component.h"
@@ -14,9 +16,9 @@
 
 namespace engine {
 
-template <class Fn>
-void deliverToComponents(const Ref<GameObject>& target, uint8_t family, const char* hookName, Fn&& fn) {
-  GameObject* o = target.get();
+// `current()` gives the object again after a hook, or null once it has been freed.
+template <class Current, class Fn>
+void deliverLoop(GameObject* o, uint8_t family, const char* hookName, Current&& current, Fn&& fn) {
   if (!o || !o->listeners(family) || o->destroyPending() || !o->activeInHierarchy()) return;
   const size_t count = o->components().size();
   for (size_t i = 0; i < count; ++i) {
@@ -34,9 +36,30 @@ void deliverToComponents(const Ref<GameObject>& target, uint8_t family, const ch
     } catch (...) {
       Engine::instance().reportError(hookName, std::current_exception());
     }
-    o = target.get();
+    o = current();
     if (!o || o->destroyPending() || !o->activeInHierarchy()) return;
   }
+}
+
+template <class Fn>
+void deliverToComponents(const Ref<GameObject>& target, uint8_t family, const char* hookName, Fn&& fn) {
+  deliverLoop(target.get(), family, hookName, [&] { return target.get(); }, std::forward<Fn>(fn));
+}
+
+// The same for an object known alive with nothing freed since: no handle is taken. Should a hook
+// free anything, the object is looked for among the engine's live objects.
+template <class Fn>
+void deliverToComponents(GameObject* o, uint8_t family, const char* hookName, Fn&& fn) {
+  if (!o) return;
+  const int32_t id = o->instanceId();
+  uint64_t seen = Object::freedCount();
+  auto current = [&]() -> GameObject* {
+    if (Object::freedCount() == seen) return o;
+    if (!Engine::instance().holdsObject(o, id)) return nullptr;
+    seen = Object::freedCount();
+    return o;
+  };
+  deliverLoop(o, family, hookName, current, std::forward<Fn>(fn));
 }
 
 }  // namespace engine

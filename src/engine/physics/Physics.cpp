@@ -135,6 +135,7 @@ void Physics::separate() {
 }
 
 void Physics::step3D(float dt) {
+  const uint64_t epoch = Object::freedCount();  // the colliders and bodies gathered below are alive
   integrate(dt);
   gather();
   separate();
@@ -193,62 +194,76 @@ void Physics::step3D(float dt) {
     }
   }
   // contacts_ and before are not touched until every report is out, so the pointers hold.
-  for (const Event& e : events) report(*e.contact, e.phase);
+  for (const Event& e : events) report(*e.contact, e.phase, epoch);
 }
 
 // ---------------------------------------------------------------- reports
 
-void Physics::report(const Contact& c, Phase phase) {
-  reportSide(c, phase, true);
-  reportSide(c, phase, false);
+void Physics::report(const Contact& c, Phase phase, uint64_t epoch) {
+  reportSide(c, phase, true, epoch);
+  reportSide(c, phase, false, epoch);
 }
 
-void Physics::reportSide(const Contact& c, Phase phase, bool sideA) {
+void Physics::reportSide(const Contact& c, Phase phase, bool sideA, uint64_t epoch) {
   const Ref<Collider>& self = sideA ? c.a : c.b;
   const Ref<Rigidbody>& selfBody = sideA ? c.bodyA : c.bodyB;
   const Ref<Collider>& other = sideA ? c.b : c.a;
   const Ref<Rigidbody>& otherBody = sideA ? c.bodyB : c.bodyA;
-  Collider* me = self.get();
+  // A pair touching in this step, with nothing freed since its colliders and bodies were found
+  // alive: their raw pointers hold, and no handle needs to be asked or copied. Once a hook frees
+  // anything, and for pairs that ended (their objects may be gone), the handles decide.
+  auto unchanged = [epoch] { return Object::freedCount() == epoch; };
+  const bool direct = phase != Phase::Exit && unchanged();
+  Collider* me = direct ? self.raw() : self.get();
   if (!me) return;
-  Ref<GameObject> receivers[2] = {Ref<GameObject>(me->gameObject()), {}};
-  if (Rigidbody* rb = selfBody.get(); rb && rb->gameObject() != me->gameObject()) receivers[1] = rb->gameObject();
-
+  Rigidbody* myBody = direct ? selfBody.raw() : selfBody.get();
+  GameObject* bodyObject = myBody && myBody->gameObject() != me->gameObject() ? myBody->gameObject() : nullptr;
+  auto otherCollider = [&] { return direct && unchanged() ? other.raw() : other.get(); };
+  auto otherRigidbody = [&] { return direct && unchanged() ? otherBody.raw() : otherBody.get(); };
+  auto deliver = [&](uint8_t family, const char* name, auto&& hook) {
+    if (direct) {
+      const int32_t bodyId = bodyObject ? bodyObject->instanceId() : 0;
+      deliverToComponents(me->gameObject(), family, name, hook);
+      // The body's object, unless the hooks above freed it.
+      if (bodyObject && (unchanged() || Engine::instance().holdsObject(bodyObject, bodyId)))
+        deliverToComponents(bodyObject, family, name, hook);
+      return;
+    }
+    Ref<GameObject> receivers[2] = {Ref<GameObject>(me->gameObject()), Ref<GameObject>(bodyObject)};
+    for (const Ref<GameObject>& r : receivers) deliverToComponents(r, family, name, hook);
+  };
   if (c.trigger) {
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    const char* name = kNames[static_cast<int>(phase)];
-    for (const Ref<GameObject>& r : receivers)
-      deliverToComponents(r, kTriggerHooks, name, [&](Component& comp) {
-        Collider* o = other.get();
-        if (!o) return;  // freed at once: there is nothing to hand over
-        switch (phase) {
-          case Phase::Enter: comp.OnTriggerEnter(*o); break;
-          case Phase::Stay: comp.OnTriggerStay(*o); break;
-          case Phase::Exit: comp.OnTriggerExit(*o); break;
-        }
-      });
+    deliver(kTriggerHooks, kNames[static_cast<int>(phase)], [&](Component& comp) {
+      Collider* o = otherCollider();
+      if (!o) return;  // freed at once: there is nothing to hand over
+      switch (phase) {
+        case Phase::Enter: comp.OnTriggerEnter(*o); break;
+        case Phase::Stay: comp.OnTriggerStay(*o); break;
+        case Phase::Exit: comp.OnTriggerExit(*o); break;
+      }
+    });
     return;
   }
 
   static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-  const char* name = kNames[static_cast<int>(phase)];
-  for (const Ref<GameObject>& r : receivers)
-    deliverToComponents(r, kCollisionHooks, name, [&](Component& comp) {
-      // Built per call: an earlier hook may have freed the other side.
-      Collision col;
-      col.point = c.point;
-      col.normal = sideA ? -c.normal : c.normal;
-      if (Collider* o = other.get()) {
-        col.collider = o;
-        col.rigidbody = otherBody.get();
-        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
-        col.transform = &col.gameObject->transform();
-      }
-      switch (phase) {
-        case Phase::Enter: comp.OnCollisionEnter(col); break;
-        case Phase::Stay: comp.OnCollisionStay(col); break;
-        case Phase::Exit: comp.OnCollisionExit(col); break;
-      }
-    });
+  deliver(kCollisionHooks, kNames[static_cast<int>(phase)], [&](Component& comp) {
+    // Built per call: an earlier hook may have freed the other side.
+    Collision col;
+    col.point = c.point;
+    col.normal = sideA ? -c.normal : c.normal;
+    if (Collider* o = otherCollider()) {
+      col.collider = o;
+      col.rigidbody = otherRigidbody();
+      col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
+      col.transform = &col.gameObject->transform();
+    }
+    switch (phase) {
+      case Phase::Enter: comp.OnCollisionEnter(col); break;
+      case Phase::Stay: comp.OnCollisionStay(col); break;
+      case Phase::Exit: comp.OnCollisionExit(col); break;
+    }
+  });
 }
 
 // ---------------------------------------------------------------- ray casts

@@ -106,8 +106,8 @@ class Physics {
   void integrate(float dt);
   void gather();
   void separate();
-  void report(const Contact& c, Phase phase);
-  void reportSide(const Contact& c, Phase phase, bool sideA);
+  void report(const Contact& c, Phase phase, uint64_t epoch);
+  void reportSide(const Contact& c, Phase phase, bool sideA, uint64_t epoch);
 
   Engine& engine_;
   std::vector<Ref<Collider>> colliders_;  // in creation order
