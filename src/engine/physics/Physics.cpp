@@ -43,8 +43,12 @@ void Physics::add(Rigidbody* b) { bodies_.emplace_back(b); }
 // ---------------------------------------------------------------- step
 
 void Physics::step() {
-  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.alive(); });
+  // Nothing freed since the last sweep: every listed collider and body is still alive.
+  if (Object::freedCount() != sweptAt_) {
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.alive(); });
+    sweptAt_ = Object::freedCount();
+  }
   if (!colliders_.empty() || !bodies_.empty() || !contacts_.empty())
     step3D(static_cast<float>(engine_.time().deltaTime));
   world2D_->step();
@@ -146,9 +150,11 @@ void Physics::step3D(float dt) {
   // A pair still touching as it did takes over last step's handles instead of copying new ones
   // (each copy and release is an atomic count). The reports below read `before` only for pairs
   // that ended or switched trigger, and those are left whole.
-  auto keep = [](auto& from, auto* raw) {
+  // With nothing freed since last step's pairs were found alive, their handles need not be asked.
+  const bool beforeAlive = Object::freedCount() == contactsFoundAt_;
+  auto keep = [beforeAlive](auto& from, auto* raw) {
     using R = std::remove_reference_t<decltype(from)>;
-    return raw && from.get() == raw ? R(std::move(from)) : R(raw);
+    return raw && (beforeAlive ? from.raw() : from.get()) == raw ? R(std::move(from)) : R(raw);
   };
   size_t k = 0;
   for (const Touch& t : touches_) {
@@ -171,6 +177,7 @@ void Physics::step3D(float dt) {
     now.push_back(std::move(c));
   }
   contacts_ = std::move(now);
+  contactsFoundAt_ = epoch;
 
   // Merge the two sorted lists into this step's reports, in pair order.
   std::vector<Event> events;
