@@ -113,9 +113,7 @@ void TweenManager::unindex(Tween* t) {
   if (!t->indexed_) return;
   t->indexed_ = false;
   auto it = byTarget_.find(t->target_);
-  if (it == byTarget_.end()) return;
-  std::erase(it->second, t);
-  if (it->second.empty()) byTarget_.erase(it);
+  if (it != byTarget_.end()) std::erase(it->second, t);  // an emptied list stays for the key's next tween
 }
 
 void TweenManager::retarget(Tween* t, const void* key) {
@@ -139,6 +137,10 @@ void TweenManager::sweep() {
     t->manager_ = nullptr;
     return true;
   });
+  // Keys come back (a unit restarts its tweens on every blow), so emptied lists are kept, and
+  // dropped only once they outnumber the tweens by far.
+  if (byTarget_.size() > 2 * active_.size() + 64)
+    std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
 }
 
 void TweenManager::update(double scaledDt, double unscaledDt) {
@@ -172,7 +174,7 @@ int TweenManager::kill(const void* key, bool complete) {
     }
     t->indexed_ = false;
   }
-  byTarget_.erase(it);
+  it->second.clear();
   // Killed tweens leave the lists at the next update, which skips them until then.
   return n;
 }
