@@ -60,27 +60,31 @@ bool BroadPhase::gridPairs(const std::vector<Aabb>& boxes, float margin, std::ve
     ranges_[i] = r;
   }
   for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  // Each cell's boxes laid out together, with their low cells, for the pair loop below.
   cellItems_.resize(cellStart_.back());
+  cellBoxes_.resize(cellStart_.back());
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (uint32_t i = 0; i < n; ++i) {
     const CellRange& r = ranges_[i];
     if (r.x0 < 0) continue;
     for (int z = r.z0; z <= r.z1; ++z)
-      for (int x = r.x0; x <= r.x1; ++x) cellItems_[cellFill_[static_cast<size_t>(z) * nx + x]++] = i;
+      for (int x = r.x0; x <= r.x1; ++x) {
+        const uint32_t at = cellFill_[static_cast<size_t>(z) * nx + x]++;
+        cellItems_[at] = i;
+        cellBoxes_[at] = {boxes[i], r.x0, r.z0};
+      }
   }
   for (int z = 0; z < nz; ++z)
     for (int x = 0; x < nx; ++x) {
       const size_t c = static_cast<size_t>(z) * nx + x;
       for (uint32_t p = cellStart_[c]; p < cellStart_[c + 1]; ++p) {
-        const uint32_t i = cellItems_[p];
-        const Aabb& a = boxes[i];
+        const CellBox& a = cellBoxes_[p];
         for (uint32_t q = p + 1; q < cellStart_[c + 1]; ++q) {
-          const uint32_t j = cellItems_[q];
-          const Aabb& b = boxes[j];
-          if (!near(a, b, margin)) continue;
-          // Tested in the cell of the low corner of the shared region only.
-          if (cellX(std::max(a.min.x, b.min.x)) != x || cellZ(std::max(a.min.z, b.min.z)) != z) continue;
-          out.emplace_back(i, j);
+          const CellBox& b = cellBoxes_[q];
+          // Tested in the cell of the low corner of the shared region only: cell indices grow
+          // with the coordinate, so that cell is the larger of the two boxes' low cells.
+          if (std::max(a.x0, b.x0) != x || std::max(a.z0, b.z0) != z) continue;
+          if (near(a.box, b.box, margin)) out.emplace_back(cellItems_[p], cellItems_[q]);
         }
       }
     }

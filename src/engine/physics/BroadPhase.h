@@ -35,7 +35,12 @@ class BroadPhase {
   struct CellRange {
     int x0, x1, z0, z1;  // x0 < 0 for a box tested against all others
   };
+  struct CellBox {
+    Aabb box;
+    int x0, z0;
+  };
   std::vector<CellRange> ranges_;
+  std::vector<CellBox> cellBoxes_;
   std::vector<uint32_t> cellStart_, cellFill_, cellItems_, large_;
 
   std::vector<uint32_t> sorted_;  // box indices in sweep order, kept from the previous call
