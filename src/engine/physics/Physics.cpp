@@ -57,7 +57,7 @@ void Physics::step() {
 void Physics::integrate(float dt) {
   if (dt <= 0) return;
   for (const Ref<Rigidbody>& ref : bodies_) {
-    Rigidbody* b = ref.get();
+    Rigidbody* b = ref.raw();  // the lists hold only live ones after step()'s sweep
     if (!b || b->isKinematic || !bodyActs(b)) continue;
     if (b->useGravity) b->velocity += gravity * dt;
     Vec3 d = b->velocity * dt;
@@ -72,7 +72,7 @@ void Physics::gather() {
   entries_.clear();
   boxes_.clear();
   for (const Ref<Collider>& ref : colliders_) {
-    Collider* c = ref.get();
+    Collider* c = ref.raw();  // the lists hold only live ones after step()'s sweep
     if (!c || !takesPart(c)) continue;
     WorldShape s = c->worldShape();
     if (!s.finite()) {
