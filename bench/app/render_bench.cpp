@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,13 @@
 #include "units/Enemy.h"
 
 using namespace engine;
+
+// One timed frame, out of line so that a profiler can collect just these
+// (valgrind --tool=callgrind --toggle-collect='drawFrame*').
+static __attribute__((noinline)) void drawFrame(app::FrameRenderer& frame, Engine& engine, SDL_Renderer* renderer) {
+  frame.draw(engine);
+  SDL_RenderFlush(renderer);
+}
 
 static void BM_DrawLargestBattleFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -65,12 +73,11 @@ static void BM_DrawLargestBattleFrame(benchmark::State& state) {
     {
       app::FrameRenderer frame(renderer);
       frame.draw(engine);  // fills the text cache, as every frame after the first finds it
-      for (auto _ : state) {
-        frame.draw(engine);
-        SDL_RenderFlush(renderer);
-      }
+      for (auto _ : state) drawFrame(frame, engine, renderer);
       state.counters["items"] = static_cast<double>(frame.lastItemCount());
     }
+    // PG_BENCH_FRAME=FILE.png keeps the frame drawn, to compare the picture before and after a change.
+    if (const char* path = std::getenv("PG_BENCH_FRAME"); path && *path) IMG_SavePNG(surface.get(), path);
     SDL_DestroyRenderer(renderer);
   }
   PlayerPrefs::bind(nullptr);

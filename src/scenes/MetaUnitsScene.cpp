@@ -27,10 +27,20 @@ GameObject* page(const std::string& name, Transform* main) {
 
 std::string rowName(bool human, int tier) { return std::string(human ? "human" : "animal") + "_e" + std::to_string(tier + 1); }
 
-// The tier's tile: the kind's colour with its tier number.
+constexpr float kTileX = -390, kTile = 56;
+
+// The tier's tile: the tier's picture with its tier number as a badge (without the pictures, a
+// disc in the kind's colour with the number on it).
 void tile(Transform* row, bool human, int tier) {
-  Image* t = picture("icon", row, {-390, 0}, {50, 50}, human ? kHumanColor : kAnimalColor, human ? "circle" : "");
-  label("tier", &t->transform(), {}, {50, 50}, std::to_string(tier + 1), 28);
+  Image* t = picture("icon", row, {kTileX, 0}, {kTile, kTile}, human ? kHumanColor : kAnimalColor, rowName(human, tier));
+  label("tier", &t->transform(), {}, {kTile, kTile}, std::to_string(tier + 1), 28);
+}
+
+// Over a tier not reached yet, shown with the lock `lock` (centred at x): its tile dimmed, with a
+// lock on it.
+void lockedTile(Transform* lock, float x) {
+  Image* veil = picture("veil", lock, {kTileX - x, 0}, {kTile, kTile}, Color{0.12f, 0.12f, 0.18f, 0.6f});
+  picture("lock_icon", &veil->transform(), {0, 0}, {kTile * 0.6f, kTile * 0.6f}, Color{0.9f, 0.9f, 0.95f}, "lock");
 }
 
 // Child 1: {0 caption, 1 damage holder, 2 health holder}, each holder with its text.
@@ -99,6 +109,7 @@ void buildDictionary(Transform* ui, UIController* uic, const GameContent& conten
       stats(&row->transform(), -180);        // 1: the unlocked part
       Image* lock = picture("lock", &row->transform(), {-180, 0}, {300, 50}, Color{0.5f, 0.5f, 0.5f, 0.85f});  // 2
       label("text", &lock->transform(), {}, {300, 50}, "未解锁", 28);
+      lockedTile(&lock->transform(), -180);
       label("txt_name", &row->transform(), {200, 0}, {360, 52}, "", 30)->color = kDark;  // 3
       rows.push_back(&row->transform());
     }

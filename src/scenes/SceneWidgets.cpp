@@ -47,7 +47,7 @@ GameObject* popupRoot(const std::string& name, Transform* ui, Color panel) {
   GameObject* root = createUiObject(name, ui);
   root->getComponent<RectTransform>()->stretch();
   auto* dim = root->addComponent<Image>();
-  dim->color = Color{0, 0, 0, 0.55f};
+  dim->color = Color{0, 0, 0, 0.62f};  // a clear dim: the popup reads as the one thing to answer
   GameObject* main = createUiObject("main", &root->transform(), {0, 0}, {900, 1100});
   main->addComponent<Image>()->color = panel;
   return root;

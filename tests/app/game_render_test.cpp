@@ -9,6 +9,7 @@
 #include "app/desktop/ArtLibrary.h"
 #include "app/desktop/GeometryBatch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/GridSelection.h"
@@ -184,13 +185,27 @@ TEST_F(GameRenderTest, BattleViewShowsBothSidesFromAbove) {
   EXPECT_GE(shown(enemyPoints, enemyColor), static_cast<int>(enemyPoints.size() * 3 / 4));
   EXPECT_GE(shown(allyPoints, content_->templates.animal.ally_color), static_cast<int>(allyPoints.size() * 3 / 4));
 
-  // Every enemy's health bar floats over it, full and red.
-  int bars = 0;
+  // Every melee enemy's health bar stands just above its box (within 14 pixels of the top face's
+  // highest corner on screen, where its scene height would put it twice as far), full and red; the ranged ones' bars pass behind the HUD here.
+  int bars = 0, boxes = 0;
   for (Enemy* e : lc().enemies) {
-    Vec3 bar = e->hp_fill->transform().position();
-    bars += rendertest::looksLike(pic.at(project(bar)), e->hp_fill->color, 0.97f, 1.03f, 10) ? 1 : 0;
+    if (e->animalType != ::animal_type::animal) continue;
+    const Transform& body = *e->transform().find("body");
+    const auto* shape = body.gameObject()->getComponent<ShapeRenderer>();
+    ASSERT_NE(shape, nullptr);
+    Vec3 s = shape->size;
+    Vec2 top = project(body.transformPoint({0, s.y, 0}));
+    float highest = top.y;
+    for (Vec3 corner : {Vec3{-s.x / 2, s.y, -s.z / 2}, Vec3{s.x / 2, s.y, -s.z / 2}, Vec3{s.x / 2, s.y, s.z / 2}, Vec3{-s.x / 2, s.y, s.z / 2}})
+      highest = std::min(highest, project(body.transformPoint(corner)).y);
+    bool found = false;
+    for (int up = 0; up <= 14 && !found; ++up)
+      found = rendertest::looksLike(pic.at(static_cast<int>(top.x), static_cast<int>(highest) - up), e->hp_fill->color, 0.97f, 1.03f, 10);
+    bars += found ? 1 : 0;
+    ++boxes;
   }
-  EXPECT_GE(bars, static_cast<int>(lc().enemies.size() * 3 / 4));
+  ASSERT_GT(boxes, 0);
+  EXPECT_GE(bars, boxes * 3 / 4);
 }
 
 }  // namespace

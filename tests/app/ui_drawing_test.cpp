@@ -5,7 +5,9 @@
 #include "RenderFixture.h"
 #include "app/Runner.h"
 #include "engine/TempDir.h"
+#include "app/desktop/ArtLibrary.h"
 #include "app/desktop/DrawList.h"
+#include "app/desktop/PictureCache.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiDrawer.h"
 #include "engine/ui/Button.h"
@@ -219,6 +221,89 @@ TEST(DrawListTest, RangesStayApartSoDepthSortedItemsDrawInTheirOwnOrder) {
     s = std::move(pic.surface);
   }
   SDL_DestroyRenderer(r);
+}
+
+// A turned picture is drawn from a turned copy: clockwise about the rectangle's centre, the same
+// way SDL turns a copy, and for negative angles too.
+TEST(PictureCacheTest, TurnedPicturesTurnClockwiseAboutTheirCentre) {
+  rendertest::useDummyVideo();
+  testing_support::TempDir dir;
+  {
+    // 40 x 20: red left half, blue right half (the loader reads the file by its content).
+    app::SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+    SDL_FillRect(art.get(), &left, 0xFFFF0000u);
+    SDL_FillRect(art.get(), &right, 0xFF0000FFu);
+    ASSERT_EQ(IMG_SavePNG(art.get(), (dir / "bar.webp").string().c_str()), 0);
+  }
+  ArtTable table;
+  table.codes["bar"] = "bar";
+  app::ArtLibrary library(table, dir.path());
+  struct Case {
+    float angle;
+    SDL_Point red, blue, empty;  // where each half lands in the 100 x 100 frame, and a bare spot
+  };
+  const Case cases[] = {{0, {40, 50}, {60, 50}, {50, 35}},
+                        {90, {50, 40}, {50, 60}, {35, 50}},
+                        {-90, {50, 60}, {50, 40}, {35, 50}},
+                        {180, {60, 50}, {40, 50}, {50, 35}}};
+  for (const Case& c : cases) {
+    app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+    ASSERT_NE(r, nullptr);
+    {
+      app::PictureCache pictures(r, &library);
+      app::PictureOp op;
+      op.name = "bar";
+      op.rect = {30, 40, 40, 20};
+      op.angle = c.angle;
+      pictures.draw(op);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    rendertest::Picture pic{std::move(s)};
+    EXPECT_TRUE(rendertest::near(pic.at(c.red.x, c.red.y), kRed)) << c.angle;
+    EXPECT_TRUE(rendertest::near(pic.at(c.blue.x, c.blue.y), kBlue)) << c.angle;
+    EXPECT_TRUE(rendertest::near(pic.at(c.empty.x, c.empty.y), SDL_Color{255, 255, 255, 255})) << c.angle;
+  }
+}
+
+// Large opaque parts are copied from solid textures instead of filled: the pixels are exactly
+// those a fill gives, for wide and narrow rows, ragged polygon ends and blended colours alike.
+TEST(SolidFillTest, CopiedPartsGiveTheSamePixelsAsFills) {
+  rendertest::useDummyVideo();
+  auto draw = [](bool solids) {
+    app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, 0xFF204060u);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+    {
+      app::TextCache texts(r);
+      app::PictureCache pictures(r);
+      app::DrawList list;
+      list.setScreen(300, 200);
+      list.rect(-10, 5, 320, 40, SDL_Color{200, 180, 20, 255});                 // wider than the screen
+      list.ellipse(20, 30, 150, 120, SDL_Color{30, 200, 90, 255});               // ragged row ends
+      SDL_FPoint trapezoid[4] = {{160, 60}, {290, 70}, {280, 190}, {175, 150}};
+      list.polygon(trapezoid, 4, SDL_Color{250, 250, 250, 255});
+      list.rect(100, 100, 150, 60, SDL_Color{0, 0, 0, 140});                      // blended
+      list.rect(5, 150, 10, 40, SDL_Color{255, 0, 0, 255});                       // narrow
+      app::GeometryBatch out;
+      list.playAll(r, texts, out, solids ? &pictures : nullptr);
+      out.flush(r);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    return s;
+  };
+  app::SurfacePtr copied = draw(true), filled = draw(false);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      auto px = [&](const app::SurfacePtr& s) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x]; };
+      differing += px(copied) != px(filled);
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -82,4 +82,6 @@ TEST_F(AnimationTest, ParticleSystemStopsAfterItsDurationUnlessLooping) {
   o->setActive(true);
   EXPECT_TRUE(once->isPlaying());
   EXPECT_EQ(once->playCount(), 3);
+  frames(30);
+  EXPECT_NEAR(once->time(), 0.5, 1e-9) << "a system played again after it stopped advances again";
 }

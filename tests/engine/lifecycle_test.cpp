@@ -118,3 +118,75 @@ TEST_F(LifecycleTest, TransformWorldValuesFollowParent) {
   t.setEulerAngles({10, 200, 30});
   EXPECT_TRUE(approx(t.eulerAngles(), {10, 200, 30}, 1e-2f));
 }
+
+namespace {
+struct LateOnly : Component {
+  std::string id;
+  explicit LateOnly(std::string i) : id(std::move(i)) {}
+  void LateUpdate() override { g_log.push_back(id + ".Late"); }
+};
+struct Quiet : Component {};
+}  // namespace
+
+// A hook a class does not override stops being called; the others keep their creation order,
+// also after components leave and rejoin the frame loop.
+TEST_F(LifecycleTest, HooksThatAreNotOverriddenAreSkippedAndTheRestKeepTheirOrder) {
+  GameObject* o = GameObject::create("o");
+  o->addComponent<Probe>("a");
+  Quiet* quiet = o->addComponent<Quiet>();
+  LateOnly* late = o->addComponent<LateOnly>("l");
+  o->addComponent<Probe>("b");
+  frames(2);
+  g_log.clear();
+  quiet->setEnabled(false);
+  late->setEnabled(false);
+  quiet->setEnabled(true);
+  late->setEnabled(true);
+  GameObject::create("later")->addComponent<Probe>("c");
+  frames(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start",
+                                             "a.Update", "b.Update", "c.Update", "l.Late", "a.Update", "b.Update",
+                                             "c.Update", "l.Late"}));
+  o->setActive(false);
+  o->setActive(true);
+  g_log.clear();
+  frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "l.Late"}));
+}
+
+namespace {
+struct Clickable {
+  virtual ~Clickable() = default;
+};
+struct Base : Component {};
+struct Derived : Base, Clickable {};
+struct Other : Component {};
+}  // namespace
+
+// Lookups by type remember per class whether it is the asked type: asking again, for a base, an
+// interface or an unrelated type, gives what dynamic_cast gives.
+TEST_F(LifecycleTest, ComponentLookupsByTypeMatchDynamicCast) {
+  GameObject* a = GameObject::create("a");
+  Other* other = a->addComponent<Other>();
+  Derived* derived = a->addComponent<Derived>();
+  GameObject* b = GameObject::create("b");
+  Base* base = b->addComponent<Base>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a->getComponent<Base>(), derived);
+    EXPECT_EQ(a->getComponent<Derived>(), derived);
+    EXPECT_EQ(a->getComponent<Clickable>(), static_cast<Clickable*>(derived));
+    EXPECT_EQ(a->getComponent<Other>(), other);
+    EXPECT_EQ(a->getComponent<Component>(), other);
+    EXPECT_EQ(b->getComponent<Base>(), base);
+    EXPECT_EQ(b->getComponent<Derived>(), nullptr);
+    EXPECT_EQ(b->getComponent<Clickable>(), nullptr);
+    EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{derived, base}));
+  }
+  // Listed by object creation order first, then by the components' order on their object.
+  Base* later = a->addComponent<Base>();
+  EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{derived, later, base}));
+  destroy(derived);
+  frames(1);
+  EXPECT_EQ(a->getComponent<Base>(), later);
+  EXPECT_EQ(GameObject::findObjectsOfType<Base>(), (std::vector<Base*>{later, base}));
+}

@@ -142,3 +142,15 @@ TEST_F(TweenTest, KillByKeyFindsExactlyThatKeysLiveTweens) {
   on(va, &a, 1.0);
   EXPECT_EQ(tween::kill(&a), 1);
 }
+
+// The desktop loop draws at full rate only while tweens change something: a pending delayed call
+// (a popup's button shown after 15 s, say) must not count, a started move must.
+TEST_F(TweenTest, OnlyValueChangesCountAsAdvanced) {
+  Transform& t = GameObject::create("o")->transform();
+  tween::delayedCall(10, [] {});
+  tween::move(t, {1, 0, 0}, 1.0).delay(0.5);
+  frames(1);
+  EXPECT_EQ(eng().tweens().advancedLastUpdate(), 0u);
+  advance(0.6);
+  EXPECT_EQ(eng().tweens().advancedLastUpdate(), 1u);
+}

@@ -1,5 +1,6 @@
 // The UI hit test and the main-camera lookup keep their lists between calls; every change of
-// which canvases and cameras exist, are active, enabled or roots must show in the next answer.
+// which canvases and cameras exist, are active, enabled or roots, and of the UI trees under the
+// canvases, must show in the next answer.
 #include <functional>
 
 #include "EngineFixture.h"
@@ -52,6 +53,44 @@ TEST_F(UiHitCacheTest, HitsFollowCanvasesComingGoingAndChanging) {
        "latePanel"},
       {"the late canvas destroyed", [&] { destroyImmediate(late); }, "topPanel"},
       {"both destroyed", [&] { destroyImmediate(top); destroyImmediate(low); }, ""},
+  };
+  for (const Step& s : steps) {
+    (void)first();
+    s.change();
+    EXPECT_EQ(first(), s.hit) << s.name;
+  }
+}
+
+// The tree under a canvas is kept flattened too: order, parents, graphics and activity inside it.
+TEST_F(UiHitCacheTest, HitsFollowChangesInsideACanvasTree) {
+  GameObject* canvas = createCanvas("canvas", {540, 960}, 0);
+  GameObject* a = createUiObject("a", &canvas->transform(), {0, 0}, {2000, 2000});
+  Image* aImage = a->addComponent<Image>();
+  GameObject* b = createUiObject("b", &canvas->transform(), {0, 0}, {2000, 2000});
+  b->addComponent<Image>();
+  GameObject* c = nullptr;
+  auto first = [&]() -> std::string {
+    auto hits = eng().eventSystem().raycastAll({270, 480});
+    return hits.empty() ? "" : hits.front()->name();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const char* hit;
+  };
+  const Step steps[] = {
+      {"the later sibling on top", [] {}, "b"},
+      {"a made the last sibling", [&] { a->transform().setAsLastSibling(); }, "a"},
+      {"a made the first sibling", [&] { a->transform().setAsFirstSibling(); }, "b"},
+      {"b inactive", [&] { b->setActive(false); }, "a"},
+      {"b active under a", [&] { b->setActive(true); b->transform().setParent(&a->transform(), false); }, "b"},
+      {"b destroyed", [&] { destroyImmediate(b); }, "a"},
+      {"a child without a graphic", [&] { c = createUiObject("c", &a->transform(), {0, 0}, {2000, 2000}); }, "a"},
+      {"the child gains one", [&] { c->addComponent<Image>(); }, "c"},
+      {"its graphic destroyed", [&] { destroy(c->getComponent<Image>()); frames(1); }, "a"},
+      {"a's graphic no target", [&] { aImage->raycastTarget = false; }, ""},
+      {"a's graphic disabled, then a target", [&] { aImage->setEnabled(false); aImage->raycastTarget = true; }, ""},
+      {"a's graphic enabled", [&] { aImage->setEnabled(true); }, "a"},
   };
   for (const Step& s : steps) {
     (void)first();

@@ -21,7 +21,7 @@ class DesktopWindow {
  public:
   static constexpr double kMaxFrameTime = 0.1;  // seconds; a stall does not jump the game ahead
   static constexpr double kQuietAfter = 0.5;     // seconds without events or movement
-  static constexpr double kQuietDrawShare = 0.02;  // of a core, for drawing while quiet
+  static constexpr double kQuietDrawShare = 0.015;  // of a core, for drawing while quiet
 
   explicit DesktopWindow(engine::Engine& engine);
   ~DesktopWindow();

@@ -45,16 +45,27 @@ bool DrawList::spans(const SDL_FPoint* p, int count, SDL_Color color) {
     edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
   }
   size_t first = spans_.size();
-  int rowBegin = static_cast<int>(std::ceil(y0 - 0.5f)), rowEnd = static_cast<int>(std::floor(y1 - 0.5f));
-  rowBegin = std::max(rowBegin, 0), rowEnd = std::min(rowEnd, static_cast<int>(screenH_) - 1);
-  for (int row = rowBegin; row <= rowEnd; ++row) {
-    float y = static_cast<float>(row) + 0.5f, lo = 1e30f, hi = -1e30f;
-    for (int i = 0; i < n; ++i) {
-      const Edge& e = edges[i];
+  // Rows as whole numbers, within the screen (far outside it they would not fit an int).
+  auto rowAt = [&](float y) { return static_cast<int>(std::clamp(y, -2.0f, screenH_ + 1)); };
+  int rowBegin = std::max(rowAt(std::ceil(y0 - 0.5f)), 0), rowEnd = std::min(rowAt(std::floor(y1 - 0.5f)), static_cast<int>(screenH_) - 1);
+  if (rowEnd < rowBegin) return true;
+  // Each edge marks the rows it crosses (a row's centre in [y0, y1)), so the work grows with the
+  // rows and the edges, not with their product.
+  rowLo_.assign(static_cast<size_t>(rowEnd - rowBegin + 1), 1e30f);
+  rowHi_.assign(rowLo_.size(), -1e30f);
+  for (int i = 0; i < n; ++i) {
+    const Edge& e = edges[i];
+    int from = std::max(rowBegin, rowAt(std::ceil(e.y0 - 0.5f)) - 1), to = std::min(rowEnd, rowAt(std::ceil(e.y1 - 0.5f)));
+    for (int row = from; row <= to; ++row) {
+      float y = static_cast<float>(row) + 0.5f;
       if (y < e.y0 || y >= e.y1) continue;
       float x = e.x0 + e.slope * (y - e.y0);
-      lo = std::min(lo, x), hi = std::max(hi, x);
+      size_t k = static_cast<size_t>(row - rowBegin);
+      rowLo_[k] = std::min(rowLo_[k], x), rowHi_[k] = std::max(rowHi_[k], x);
     }
+  }
+  for (int row = rowBegin; row <= rowEnd; ++row) {
+    float lo = rowLo_[static_cast<size_t>(row - rowBegin)], hi = rowHi_[static_cast<size_t>(row - rowBegin)];
     if (!(hi > lo)) continue;
     float l = std::clamp(std::floor(lo + 0.5f), 0.0f, screenW_), r = std::clamp(std::floor(hi + 0.5f), 0.0f, screenW_);
     if (r <= l) continue;
@@ -152,6 +163,10 @@ void DrawList::play(SDL_Renderer* renderer, TextCache& texts, size_t begin, size
       case Kind::Spans: {
         out.flush(renderer);
         const SpanFill& f = fills_[op.begin];
+        if (pictures) {
+          pictures->solids().fill(f.color, spans_.data() + f.begin, static_cast<int>(f.end - f.begin));
+          break;
+        }
         SDL_SetRenderDrawBlendMode(renderer, f.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, f.color.r, f.color.g, f.color.b, f.color.a);
         SDL_RenderFillRectsF(renderer, spans_.data() + f.begin, static_cast<int>(f.end - f.begin));
@@ -171,8 +186,10 @@ void DrawList::drawText(SDL_Renderer* renderer, TextCache& texts, const TextOp& 
   int wrap = op.wrap ? std::max(1, static_cast<int>(op.rect.w / k)) : 0;
   const TextCache::Entry* e = texts.get(op.text, px, op.bold, wrap, align, op.color);
   if (!e) return;
-  // Near the texture's own size it is drawn unscaled: the software renderer copies that faster.
-  if (std::fabs(k - 1) < 0.04f) k = 1;
+  // Within half a pixel of the texture's own size (as every size is but those past the clamps) it
+  // is drawn unscaled: the software renderer copies that on its fast path, scaled ones on a slow
+  // one, and half a pixel of font size does not show.
+  if (std::fabs(k - 1) < 0.04f || std::fabs(op.pixels - static_cast<float>(px)) <= 0.5f) k = 1;
   float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
   float x = op.rect.x + (op.rect.w - w) / 2;
   if (op.align == engine::Text::Align::Left) x = op.rect.x;

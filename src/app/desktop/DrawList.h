@@ -79,6 +79,7 @@ class DrawList {
   };
   std::vector<SpanFill> fills_;
   std::vector<SDL_FRect> spans_;
+  std::vector<float> rowLo_, rowHi_;  // a polygon's extent per row, while it is cut into rows
   bool spans(const SDL_FPoint* points, int count, SDL_Color color);
   PictureCache* pictures_cache_ = nullptr;
   float screenW_ = 16384, screenH_ = 16384;

@@ -24,12 +24,14 @@ void FrameRenderer::draw(engine::Engine& engine) {
   auto view = CameraView::of(camera, w, h);
   bool ground = std::any_of(contents.shapes.begin(), contents.shapes.end(),
                             [](const engine::ShapeRenderer* s) { return s->shape == engine::Shape::Plane; });
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  if (!view || !ground) SDL_RenderClear(renderer_);
+  if (!view || !ground) {
+    SDL_FRect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    pictures_.solids().fill({bg.r, bg.g, bg.b, 255}, &all, 1);
+  }
   if (view) {
     // The sky down to the horizon (the ground covers the rest, so the screen is filled once):
     // the background colour at the top, brighter toward the horizon (a black background stays
-    // black), in bands of solid colour, which the software renderer fills fastest.
+    // black), in bands of solid colour, which the software renderer draws fastest.
     engine::Vec3 ahead = view->inverse.inverse() * engine::Vec3{0, 0, 1};
     ahead.y = 0;
     float horizon = static_cast<float>(h);
@@ -40,15 +42,12 @@ void FrameRenderer::draw(engine::Engine& engine) {
     if (!ground) horizon = static_cast<float>(h);
     auto lighter = [](Uint8 v, float k) { return static_cast<Uint8>(std::min(255.0f, static_cast<float>(v) * (1 + 0.3f * k))); };
     constexpr int kBands = 12;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (int i = 0; i < kBands; ++i) {
       float k = static_cast<float>(i + 1) / kBands;
       float y0 = horizon * static_cast<float>(i) / kBands, y1 = horizon * static_cast<float>(i + 1) / kBands;
-      SDL_SetRenderDrawColor(renderer_, lighter(bg.r, k), lighter(bg.g, k), lighter(bg.b, k), 255);
       SDL_FRect r{0, std::floor(y0), static_cast<float>(w), std::ceil(y1) - std::floor(y0)};
-      if (r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+      if (r.h > 0) pictures_.solids().fill({lighter(bg.r, k), lighter(bg.g, k), lighter(bg.b, k), 255}, &r, 1);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     view->shift = feedback_.update(contents, *view, engine::Time::unscaledTime());
     scene_.setSky(camera->backgroundColor);
     scene_.draw(renderer_, texts_, *view, contents, batch_, &pictures_);

@@ -152,12 +152,8 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   pic.angle = angle;
   pic.flip = flip;
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
+  if (unit->flash) pic.flash = 170;
   list_.picture(pic);
-  if (unit->flash) {
-    pic.additive = true;
-    pic.mod = SDL_Color{255, 255, 255, 170};
-    list_.picture(pic);
-  }
   if (state != ModelPose::State::Die && !sr.label.empty()) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);
@@ -182,6 +178,15 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     uiShift_[unit->root] = head - unit->bar->position();
   }
   return true;
+}
+
+void SceneRenderer::barAboveShape(const GameObject& body, Vec3 topCentre, const Vec3 (&topCorners)[4], float scale) {
+  std::optional<UnitView> unit = unitOf(&body);
+  if (!unit || !unit->bar) return;
+  Vec3 headView = view_.toView(topCentre);
+  for (const Vec3& c : topCorners) headView.y = std::max(headView.y, view_.toView(c).y);
+  headView.y += 0.3f * scale;
+  uiShift_[unit->root] = view_.position + view_.inverse.inverse() * headView - unit->bar->position();
 }
 
 bool SceneRenderer::addProp(const ShapeRenderer& sr) {

@@ -173,6 +173,13 @@ void SceneRenderer::addShape(const ShapeRenderer& sr) {
   }
   int pass = sr.shape == Shape::Plane ? kGround : (mesh.solid ? kStanding : kOnGround);
   push(begin, depth, pass);
+  if (anim) {
+    // The unit's bar just above the model's top, as over a picture.
+    Vec3 s = sr.size;
+    const Vec3 top[4] = {toWorld({-s.x / 2, s.y / 2, -s.z / 2}), toWorld({s.x / 2, s.y / 2, -s.z / 2}),
+                         toWorld({s.x / 2, s.y / 2, s.z / 2}), toWorld({-s.x / 2, s.y / 2, s.z / 2})};
+    barAboveShape(*o, toWorld({0, s.y / 2, 0}), top, std::fabs(sc.y));
+  }
   if (cellMark && !mesh.faces.empty()) {
     // Its outline is drawn over everything, so the target shows through the figures in front.
     const MeshFace& f = mesh.faces.front();

@@ -23,6 +23,7 @@ class ParticleSystem;
 class RectTransform;
 class Animator;
 class Transform;
+class GameObject;
 }  // namespace engine
 
 namespace app {
@@ -57,6 +58,9 @@ class SceneRenderer {
   // Pictures in place of shapes: a unit's figure (true when drawn), a projectile or a prop.
   bool addFigure(const engine::ShapeRenderer& shape, const engine::Animator* anim);
   bool addProp(const engine::ShapeRenderer& shape);
+  // A unit drawn as a shape: its health bar and coin texts move to just above the shape's top
+  // (the highest on screen of the top face's corners).
+  void barAboveShape(const engine::GameObject& body, engine::Vec3 topCentre, const engine::Vec3 (&topCorners)[4], float scale);
   // A part of a unit drawn as a picture (a reaching arm): a round part is a disc, a long one shows
   // only while it is stretched out beyond the figure. True when handled (drawn or left out).
   bool addLimb(const engine::ShapeRenderer& shape);

@@ -76,11 +76,15 @@ GameObject* PointerDriver::findButton(const std::string& nameOrPath, std::string
   const std::vector<std::string> parts = split(nameOrPath);
   std::vector<GameObject*> activeHits;
   int inactive = 0;
-  engine::Engine::instance().forEachObject([&](GameObject* o) {
-    if (o->destroyPending() || !o->getComponent<engine::Button>() || !matches(o, parts)) return;
+  // The scene's buttons are listed once per change of its structure, not searched for each tap.
+  const GameObject* last = nullptr;
+  for (engine::Button* b : GameObject::findObjectsOfType<engine::Button>(true)) {
+    GameObject* o = b->gameObject();
+    if (o == last || !matches(o, parts)) continue;  // an object with two buttons counts once
+    last = o;
     if (o->activeInHierarchy()) activeHits.push_back(o);
     else inactive++;
-  });
+  }
   if (activeHits.size() == 1) return activeHits.front();
   if (activeHits.empty())
     error = inactive > 0 ? "button '" + nameOrPath + "' is not active" : "no button named '" + nameOrPath + "'";

@@ -9,8 +9,16 @@
 
 namespace engine {
 
-Animator::Animator() {
-  if (Engine* e = Engine::current()) e->animation().add(this);
+Animator::Animator() = default;
+
+// Only animators of active objects are advanced: the animation system lists one when it is
+// enabled and drops it once it finds it disabled or inactive.
+void Animator::OnEnable() {
+  if (listed_) return;
+  if (Engine* e = Engine::current()) {
+    e->animation().add(this);
+    listed_ = true;
+  }
 }
 
 const AnimationClip* Animator::find(std::string_view name) const {

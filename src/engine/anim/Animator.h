@@ -70,10 +70,14 @@ class Animator : public Component {
   // renderer's blending.
   int playCount() const { return playCount_; }
 
+  void OnEnable() override;
+
   // By the animation system.
   void advance(double dt);
 
  private:
+  friend class AnimationSystem;
+  bool listed_ = false;  // in the animation system's list
   const AnimationClip* find(std::string_view name) const;
 
   std::vector<AnimationClip> clips_;

@@ -8,11 +8,15 @@
 
 namespace engine {
 
-ParticleSystem::ParticleSystem() {
-  if (Engine* e = Engine::current()) e->animation().add(this);
-}
+ParticleSystem::ParticleSystem() = default;
 
 void ParticleSystem::Play() {
+  // Only playing systems are advanced: the animation system lists a system when it starts.
+  if (!listed_)
+    if (Engine* e = Engine::current()) {
+      e->animation().add(this);
+      listed_ = true;
+    }
   playing_ = true;
   time_ = 0;
   playCount_++;

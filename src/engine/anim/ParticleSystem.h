@@ -32,7 +32,9 @@ class ParticleSystem : public Component {
   void advance(double dt);
 
  private:
+  friend class AnimationSystem;
   bool playing_ = false;
+  bool listed_ = false;  // in the animation system's list of playing systems
   double time_ = 0;
   int playCount_ = 0;
 };

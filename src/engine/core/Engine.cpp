@@ -50,7 +50,7 @@ Engine::~Engine() {
     o->destroyPending_ = true;
     for (auto& c : o->components_) c->destroyPending_ = true;
   }
-  GameObject::structureChanged();
+  GameObject::componentsChanged();
   try {
     sweepDestroyed();
   } catch (...) {
@@ -213,7 +213,7 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
 
 void Engine::componentAttached(Component* c) {
   c->order_ = nextOrder_++;
-  GameObject::structureChanged();
+  GameObject::componentsChanged();
   if (buildDepth_ > 0) {
     deferredAwake_.push_back(c);
     return;
@@ -303,7 +303,7 @@ void Engine::destroyComponentHooks(Component* c) {
   if (c->enabledCalled_) componentDisabled(c);
   stopRoutinesOf(c);
   c->destroyPending_ = true;
-  GameObject::structureChanged();
+  GameObject::componentsChanged();
   if (c->awoken_) PG_GUARD("OnDestroy", c->OnDestroy());
 }
 
@@ -338,7 +338,7 @@ void Engine::sweepDestroyed() {
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         c->destroyPending_ = true;
-        GameObject::structureChanged();
+        GameObject::componentsChanged();
         if (c->awoken_ && !c->destroyedHookRan_) {
           c->destroyedHookRan_ = true;
           PG_GUARD("OnDestroy", c->OnDestroy());

@@ -40,6 +40,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
+  bool destroyPending() const { return destroyPending_; }
 
   template <class T>
   T* getComponent() const;
@@ -56,6 +57,7 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  // The frame loop calls these only on components whose class overrides them (see hooksOf).
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}

@@ -1,6 +1,8 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Component.h"
@@ -89,6 +91,31 @@ void GameObject::refreshListeners() {
 }
 
 bool GameObject::isDestroyPending(const Component* c) { return c->destroyPending_; }
+
+const std::vector<GameObject::ClassGroup>& GameObject::componentsByClass() {
+  static std::vector<ClassGroup> groups;  // kept across rebuilds, so their storage is reused
+  static std::unordered_map<const std::type_info*, size_t> slot;
+  static uint64_t version = ~uint64_t{0};
+  if (version != componentsVersion_) {
+    for (ClassGroup& g : groups) g.members.clear();
+    Engine::instance().forEachObject([&](GameObject* o) {
+      if (o->destroyPending_) return;
+      for (auto& c : o->components_) {
+        if (c->destroyPending_) continue;
+        auto [it, added] = slot.try_emplace(&typeid(*c), groups.size());
+        if (added) groups.push_back({});
+        groups[it->second].members.push_back(c.get());
+      }
+    });
+    version = componentsVersion_;
+  }
+  return groups;
+}
+
+bool GameObject::sceneOrder(const Component* a, const Component* b) {
+  if (a->owner_ != b->owner_) return a->owner_->order_ < b->owner_->order_;
+  return a->order_ < b->order_;
+}
 
 void GameObject::hierarchyActivityChanged(bool wasActive) {
   bool now = activeInHierarchy();

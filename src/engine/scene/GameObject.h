@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform in the hierarchy, and components.
 // The engine owns every object; code holds raw pointers within a frame and Ref<> across frames.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -105,14 +107,13 @@ class GameObject : public Object {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !isDestroyPending(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isDestroyPending(c.get())) out.push_back(t);
+    appendComponents<T>(out);
     return out;
   }
   // Depth first, this object first; inactive objects only when includeInactive.
@@ -165,14 +166,35 @@ class GameObject : public Object {
   // the walk stops at the first unknown one.
   void forgetActiveInHierarchy();
   static void structureChanged() { ++structureVersion_; }
+  // A component was added or removed (or the whole scene goes): also a structure change, and the
+  // only kind that changes the lists of components by type (their order is creation order,
+  // whatever the parents), so those lists survive re-parenting.
+  static void componentsChanged() {
+    ++structureVersion_;
+    ++componentsVersion_;
+  }
+  static inline uint64_t componentsVersion_ = 0;
   template <class T>
   static const std::vector<Ref<T>>& allOfType();
+  // Every live component grouped by its concrete class, each group in scene order (objects in
+  // creation order, then their components in order); rebuilt once per change of components, shared
+  // by every allOfType, which then asks each class, not each component, whether it is a T.
+  struct ClassGroup {
+    std::vector<Component*> members;
+  };
+  static const std::vector<ClassGroup>& componentsByClass();
+  static bool sceneOrder(const Component* a, const Component* b);
   static inline uint64_t structureVersion_ = 0;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    appendComponents<T>(out);
     for (Transform* c : transform_.children()) c->gameObject()->collectInChildren<T>(out, includeInactive);
+  }
+  template <class T, class Out>
+  void appendComponents(Out& out) const {
+    for (auto& c : components_)
+      if (auto* t = componentAs<T>(c.get()); t && !isDestroyPending(c.get())) out.emplace_back(t);
   }
 
   std::string name_;
@@ -197,19 +219,25 @@ void destroyImmediate(GameObject* obj);     // now (not while the engine walks t
 #include "engine/core/Engine.h"
 
 namespace engine {
-// Every component of type T, in object creation order, found again only after the hierarchy's
-// structure changed: which objects are destroyed or active is looked at on each call.
+// Every component of type T, in object creation order, found again only after a component was
+// added or removed: which objects are destroyed or active is looked at on each call.
 template <class T>
 const std::vector<Ref<T>>& GameObject::allOfType() {
   static std::vector<Ref<T>> all;
   static uint64_t version = ~uint64_t{0};
-  if (version != structureVersion_) {
+  if (version != componentsVersion_) {
+    static std::vector<Component*> found;
+    found.clear();
+    size_t groups = 0;
+    for (const ClassGroup& g : componentsByClass()) {
+      if (g.members.empty() || !componentAs<T>(g.members.front())) continue;
+      found.insert(found.end(), g.members.begin(), g.members.end());
+      groups++;
+    }
+    if (groups > 1) std::sort(found.begin(), found.end(), sceneOrder);
     all.clear();
-    Engine::instance().forEachObject([&](GameObject* o) {
-      if (o->destroyPending_) return;
-      for (T* t : o->getComponents<T>()) all.emplace_back(t);
-    });
-    version = structureVersion_;
+    for (Component* c : found) all.emplace_back(componentAs<T>(c));
+    version = componentsVersion_;
   }
   return all;
 }

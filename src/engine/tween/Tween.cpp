@@ -154,7 +154,7 @@ void TweenManager::update(double scaledDt, double unscaledDt) {
     if (t->killed()) continue;
     double dt = t->unscaled ? unscaledDt : scaledDt;
     t->advance(dt);
-    advanced_ += dt > 0 && t->started();  // past its delay: its value changed
+    advanced_ += dt > 0 && t->started() && t->changesValue();  // past its delay: its value changed
   }
   updating_ = false;
   sweep();
@@ -387,6 +387,9 @@ class PathTween : public Tween {
 };
 
 class DelayedCall : public Tween {
+ public:
+  bool changesValue() const override { return false; }
+
  protected:
   void apply(float, int) override {}
 };

@@ -45,6 +45,8 @@ class Tween {
   bool started() const { return started_; }
   int completedLoops() const { return completedLoops_; }
   double elapsed() const { return position_; }
+  // False for tweens that only wait (delayed calls): advancing them changes nothing on screen.
+  virtual bool changesValue() const { return true; }
 
   // Advances by dt seconds; returns false once the tween has ended.
   bool advance(double dt);

@@ -15,13 +15,12 @@ namespace {
 // `layout` is o's (computeUiLayout); children get theirs from it.
 void collect(GameObject* o, const UiLayout& layout, Vec2 p, std::vector<GameObject*>& out) {
   if (!o->activeInHierarchy()) return;
-  for (auto* g : o->getComponents<Graphic>()) {
-    if (!g->enabled() || !g->raycastTarget) continue;
+  for (auto& c : o->components()) {
+    auto* g = componentAs<Graphic>(c.get());
+    if (!g || c->destroyPending() || !g->enabled() || !g->raycastTarget) continue;
     auto* rt = o->getComponent<RectTransform>();
-    if (rt && rt->screenRectIn(layout).contains(p)) {
-      out.push_back(o);
-      break;
-    }
+    if (rt && rt->screenRectIn(layout).contains(p)) out.push_back(o);
+    break;
   }
   for (Transform* c : o->transform().children()) {
     GameObject* child = c->gameObject();

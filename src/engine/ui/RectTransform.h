@@ -60,6 +60,7 @@ struct UiLayout {
   UiSpace space;   // maps the object's rect to canvas units
   float canvasScale = 1;  // screen pixels per canvas unit
   bool underCanvas = false;
+  Vec2 pivot{0.5f, 0.5f};  // the object's RectTransform pivot (the centre without one)
 };
 UiLayout computeUiLayout(const GameObject* obj);
 // One step down: the layout of `obj` from that of its parent. A walk down a UI tree that carries
