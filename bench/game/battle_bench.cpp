@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/tween/Tween.h"
 #include "foundation/ObjectPool.h"
 #include "game/AnimalLevelData.h"
 #include "game/LevelControl.h"
@@ -107,5 +108,6 @@ static void BM_SyntheticBattleFrame(benchmark::State& state) {
   for (auto _ : state) b.engine->step(1.0 / 60);
   state.counters["units"] = static_cast<double>(LevelControl::instance->allies.size() + LevelControl::instance->enemies.size());
   state.counters["contacts"] = static_cast<double>(b.engine->physics().contactCount());
+  state.counters["tweens"] = static_cast<double>(b.engine->tweens().count());
 }
 BENCHMARK(BM_SyntheticBattleFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

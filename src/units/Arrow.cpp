@@ -61,7 +61,13 @@ void Arrow<Target>::Update() {
   Vec3 dir = d.magnitude() <= 1e-5f ? Vec3::zero() : d.normalized();
   if (rig) rig->velocity = dir * speed * static_cast<float>(Time::deltaTime());
   Vec3 look = t->transform().position() - transform().position();
-  if (look.sqrMagnitude() > 1e-10f) transform().setRotation(Quat::lookRotation(look, Vec3::up()));
+  if (look.sqrMagnitude() > 1e-10f) {
+    const uint64_t before = Transform::changeCount();
+    transform().setRotation(Quat::lookRotation(look, Vec3::up()));
+    // A projectile is never above a unit: the position caches hold.
+    units::PositionCache<Ally>::of().movedOther(before);
+    units::PositionCache<Enemy>::of().movedOther(before);
+  }
 }
 
 template <class Target>

@@ -1,5 +1,7 @@
 #include "units/Fighter.h"
 
+#include <type_traits>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
@@ -111,8 +113,15 @@ void Fighter<O, P>::Update() {
   if (!target) return;
   playClip(walk);
   Vec3 to = target->transform().position();
+  const uint64_t before = Transform::changeCount();
   faceTo(to);
   transform().setPosition(Vec3::moveTowards(transform().position(), to, move_speed * static_cast<float>(Time::deltaTime())));
+  // Only this unit's subtree moved (its body is part of it): the position caches follow.
+  if (!body || body->isChildOf(&transform())) {
+    using Self = std::conditional_t<std::is_same_v<O, Enemy>, Ally, Enemy>;
+    units::PositionCache<Self>::of().movedOwn(static_cast<const Self*>(this), before);
+    units::PositionCache<O>::of().movedOther(before);
+  }
 }
 
 template <class O, class P>

@@ -51,6 +51,9 @@ class Fighter : public engine::Component {
   std::function<void(engine::Transform*)> on_mele_attack_target;
   std::function<void()> ondead;
   engine::RoutineHandle ieAttacking;
+  // Where the nearest-opponent position cache last listed this unit (see units/PositionCache.h).
+  size_t positionSlot = 0;
+  uint64_t positionTake = 0;
 
   void Victory();
   void Update() override;

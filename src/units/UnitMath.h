@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "units/PositionCache.h"
 
 namespace units {
 
@@ -17,24 +18,7 @@ inline void FaceTo(engine::Transform* body, engine::Vec3 from, engine::Vec3 to) 
 // First strictly nearer living opponent in registry order, starting from 100000; none -> nullptr.
 template <class T>
 T* Nearest(const std::vector<T*>& registry, engine::Vec3 from) {
-  T* best = nullptr;
-  float bestDistance = 100000.0f;
-  // The square root is monotonic: a squared distance above the best one's square can never give a
-  // strictly smaller distance, so only the others take the root. Same picks as comparing distances.
-  float bestSquare = 1e10f;  // 100000 squared, exact in float
-  for (size_t i = 0; i < registry.size(); ++i) {
-    T* u = registry[i];
-    if (!u || u->dead) continue;
-    float square = (from - u->transform().position()).sqrMagnitude();
-    if (square > bestSquare) continue;
-    float d = std::sqrt(square);
-    if (bestDistance > d) {
-      bestDistance = d;
-      bestSquare = square;
-      best = u;
-    }
-  }
-  return best;
+  return PositionCache<T>::of().nearest(registry, from);
 }
 
 }  // namespace units

@@ -83,6 +83,32 @@ TEST(BroadPhaseTest, MatchesEveryPairTestedAgainstEveryOtherAcrossCalls) {
   }
 }
 
+// A crowd of a few hundred boxes, as a melee of two armies: with large boxes among them, boxes
+// touching within the margin across cell borders, stacked in y, and moving between calls.
+TEST(BroadPhaseTest, ACrowdFindsEveryPairTestedAgainstEveryOther) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> spot(-10, 10), drift(-0.4f, 0.4f), half(0.2f, 1.2f);
+  std::vector<Aabb> boxes;
+  for (int i = 0; i < 400; ++i) boxes.push_back(box({spot(rng), spot(rng) * 0.2f, spot(rng)}, half(rng)));
+  for (int i = 0; i < 20; ++i) {  // rows exactly 0.005 and 0.02 apart, and a column in y
+    boxes.push_back(box({-12.0f + 2.005f * static_cast<float>(i), 30, 0}, 1));
+    boxes.push_back(box({-12.0f + 2.02f * static_cast<float>(i), 40, 5}, 1));
+    boxes.push_back(box({3, 2.0f * static_cast<float>(i), 3}, 1));
+  }
+  boxes.push_back(box({0, 0, 0}, 15));  // larger than the crowd
+  boxes.push_back(box({20, 0, 20}, 12));
+  BroadPhase broad;
+  std::vector<std::pair<uint32_t, uint32_t>> found;
+  for (int call = 0; call < 4; ++call) {
+    broad.findPairs(boxes, 0.01f, found);
+    EXPECT_EQ(normalised(found), bruteForce(boxes, 0.01f)) << "call " << call;
+    for (size_t i = 0; i < 400; ++i) {
+      Vec3 d{drift(rng), 0, drift(rng)};
+      boxes[i] = {boxes[i].min + d, boxes[i].max + d};
+    }
+  }
+}
+
 TEST(BroadPhaseTest, MarginCountsAndFewerThanTwoBoxesGiveNothing) {
   BroadPhase broad;
   std::vector<std::pair<uint32_t, uint32_t>> found{{7, 8}};

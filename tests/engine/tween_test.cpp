@@ -99,6 +99,50 @@ TEST_F(TweenTest, JumpAndPathEndOnTarget) {
   EXPECT_TRUE(approx(t.position(), {0, 0, 4}));
 }
 
+// Kills by key find exactly the live tweens on that key: keys given after creation, changed
+// keys, tweens that ended, kills from a callback during the update, and after killAll.
+TEST_F(TweenTest, KillByKeyFindsExactlyThatKeysLiveTweens) {
+  int a = 0, b = 0, c = 0;
+  float va = 0, vb = 0;
+  auto on = [](float& v, const void* key, double duration) {
+    return tween::to<float>([&v] { return v; }, [&v](float x) { v = x; }, 10.0f, duration).ease(Ease::Linear).target(key);
+  };
+  on(va, &a, 1.0);
+  on(va, &a, 1.0).delay(0.5);
+  on(va, &a, 0.0);  // ends on its first frame
+  on(vb, &a, 1.0).target(&b);  // moved to another key
+  tween::delayedCall(0.1, [] {});
+  EXPECT_TRUE(tween::isTweening(&a));
+  EXPECT_TRUE(tween::isTweening(&b));
+  EXPECT_FALSE(tween::isTweening(&c));
+  frames(2);
+  EXPECT_EQ(tween::kill(&a), 2);  // the ended one is no longer counted
+  EXPECT_EQ(tween::kill(&a), 0);
+  EXPECT_FALSE(tween::isTweening(&a));
+  const float stopped = va;
+  frames(2);
+  EXPECT_EQ(va, stopped);
+  EXPECT_GT(vb, 0.0f);
+
+  // A callback kills a key mid-update, including a tween added in the same frame.
+  on(va, &c, 1.0);
+  tween::delayedCall(0.0, [&] { on(va, &c, 1.0); EXPECT_EQ(tween::kill(&c), 2); }, false);
+  frames(2);
+  EXPECT_FALSE(tween::isTweening(&c));
+
+  int completed = 0;
+  on(vb, &b, 1.0).onComplete([&] { ++completed; });
+  EXPECT_EQ(tween::kill(&b, true), 2);
+  EXPECT_EQ(vb, 10.0f);
+  EXPECT_EQ(completed, 1);
+
+  on(va, &a, 1.0);
+  eng().tweens().killAll();
+  EXPECT_EQ(eng().tweens().count(), 0u);
+  on(va, &a, 1.0);
+  EXPECT_EQ(tween::kill(&a), 1);
+}
+
 // The desktop loop draws at full rate only while tweens change something: a pending delayed call
 // (a popup's button shown after 15 s, say) must not count, a started move must.
 TEST_F(TweenTest, OnlyValueChangesCountAsAdvanced) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "GameFixture.h"
 #include "analytics/messages/OrvexXJox.h"
@@ -34,6 +35,61 @@ TEST_F(GameTest, NearestEnemyTieKeepsTheEarlierRegistered) {
   e2->transform().setPosition(p + Vec3{0, 0, 100000});
   for (Enemy* e : lc().enemies) e->dead = e != e2;
   EXPECT_EQ(a->getNearestEnemy(), nullptr) << "100000 away is never chosen";
+}
+
+namespace {
+// The scan as a plain walk over the live transforms, to hold the cached one against.
+template <class T>
+T* plainNearest(const std::vector<T*>& registry, Vec3 from) {
+  T* best = nullptr;
+  float bestDistance = 100000.0f;
+  for (T* u : registry) {
+    if (!u || u->dead) continue;
+    float d = std::sqrt((from - u->transform().position()).sqrMagnitude());
+    if (bestDistance > d) {
+      bestDistance = d;
+      best = u;
+    }
+  }
+  return best;
+}
+// Runs after every unit's Update (it is created last): asks every unit's nearest opponent once
+// all walkers have moved in this frame.
+struct NearestProbe : Component {
+  int checks = 0, wrong = 0;
+  void Update() override {
+    LevelControl& lc = *LevelControl::instance;
+    for (Ally* a : lc.allies) {
+      ++checks;
+      wrong += units::Nearest(lc.enemies, a->transform().position()) != plainNearest(lc.enemies, a->transform().position());
+    }
+    for (Enemy* e : lc.enemies) {
+      ++checks;
+      wrong += units::Nearest(lc.allies, e->transform().position()) != plainNearest(lc.allies, e->transform().position());
+    }
+  }
+};
+}  // namespace
+
+TEST_F(GameTest, NearestOpponentStaysThatOfAPlainScanThroughABattle) {
+  PrefData::set_current_team(team({{0, 6, 0}, {0, 6, 2}, {0, 6, 4}, {0, 6, 10}, {1, 6, 7}, {0, 6, 12}, {1, 6, 14}}));
+  PrefData::set_level_unlock(static_cast<int>(content_->levels.biggestLevel()));
+  startGame();
+  auto* probe = GameObject::create("probe")->addComponent<NearestProbe>();
+  for (Enemy* e : lc().enemies) e->hp = 1'000'000;  // a long fight
+  startFight();
+  frames(90);
+  // Changes no unit reports itself: the parent of every unit moves, two registry entries swap,
+  // a unit dies in place, a unit is put below another (moves can no longer be followed).
+  lc().allies[0]->transform().parent()->translate({0.5f, 0, 0.25f});
+  frames(30);
+  std::swap(lc().enemies[0], lc().enemies[1]);
+  lc().enemies[2]->dead = true;
+  frames(30);
+  lc().enemies[3]->transform().setParent(&lc().enemies[4]->transform(), true);
+  frames(60);
+  EXPECT_GT(probe->checks, 3000);
+  EXPECT_EQ(probe->wrong, 0);
 }
 
 TEST_F(GameTest, FirstMeleeBlowLandsAfterAttackCycleLessClipLength) {

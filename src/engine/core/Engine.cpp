@@ -147,38 +147,45 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::mergePendingUpdates() {
-  if (updateListDirty_) {
-    std::erase(updateList_, nullptr);
-    updateListDirty_ = false;
+void Engine::UpdateList::merge() {
+  if (dirty) {
+    std::erase(list, nullptr);
+    dirty = false;
   }
-  if (pendingUpdates_.empty()) return;
+  if (pending.empty()) return;
   auto byOrder = [](Component* a, Component* b) { return a->order_ < b->order_; };
-  std::sort(pendingUpdates_.begin(), pendingUpdates_.end(), byOrder);
-  size_t mid = updateList_.size();
-  updateList_.insert(updateList_.end(), pendingUpdates_.begin(), pendingUpdates_.end());
-  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(mid), updateList_.end(), byOrder);
-  pendingUpdates_.clear();
+  std::sort(pending.begin(), pending.end(), byOrder);
+  size_t mid = list.size();
+  list.insert(list.end(), pending.begin(), pending.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<long>(mid), list.end(), byOrder);
+  pending.clear();
+}
+
+void Engine::UpdateList::remove(Component* c) {
+  auto it = std::lower_bound(list.begin(), list.end(), c->order_,
+                             [](Component* x, uint64_t ord) { return x ? x->order_ < ord : true; });
+  // Null slots break the ordering used by lower_bound; fall back to a scan when it misses.
+  if (it != list.end() && *it == c) {
+    *it = nullptr;
+  } else {
+    auto f = std::find(list.begin(), list.end(), c);
+    if (f != list.end()) *f = nullptr;
+  }
+  dirty = true;
+  std::erase(pending, c);
 }
 
 void Engine::runUpdates(bool late) {
-  mergePendingUpdates();
-  size_t n = updateList_.size();
+  UpdateList& u = late ? lateUpdates_ : updates_;
+  u.merge();
+  size_t n = u.list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
+    Component* c = u.list[i];
     if (!c || !c->started_) continue;
     if (late) {
-      if (!c->runsLateUpdate_) continue;
       PG_GUARD("LateUpdate", c->LateUpdate());
     } else {
-      if (!c->runsUpdate_) continue;
       PG_GUARD("Update", c->Update());
-    }
-    // A base hook only cleared its flag (it runs no game code), so the slot still holds c.
-    if (!c->runsUpdate_ && !c->runsLateUpdate_) {
-      updateList_[i] = nullptr;
-      c->inUpdateList_ = false;
-      updateListDirty_ = true;
     }
   }
 }
@@ -191,6 +198,12 @@ GameObject* Engine::newObject(std::string name) {
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
   return raw;
+}
+
+bool Engine::holdsObject(const GameObject* o, int32_t id) const {
+  for (const auto& x : objects_)
+    if (x.get() == o) return o->instanceId() == id;
+  return false;
 }
 
 void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
@@ -241,10 +254,8 @@ Engine::BuildScope::~BuildScope() { Engine::instance().closeBuild(); }
 void Engine::componentEnabled(Component* c) {
   if (c->enabledCalled_ || c->destroyPending_) return;
   c->enabledCalled_ = true;
-  if (c->runsUpdate_ || c->runsLateUpdate_) {
-    pendingUpdates_.push_back(c);
-    c->inUpdateList_ = true;
-  }
+  if (c->hooks_ & kUpdateHook) updates_.pending.push_back(c);
+  if (c->hooks_ & kLateUpdateHook) lateUpdates_.pending.push_back(c);
   if (!c->started_) startQueue_.emplace_back(c);
   PG_GUARD("OnEnable", c->OnEnable());
 }
@@ -252,23 +263,9 @@ void Engine::componentEnabled(Component* c) {
 void Engine::componentDisabled(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
-  if (c->inUpdateList_) removeFromUpdates(c);
+  if (c->hooks_ & kUpdateHook) updates_.remove(c);
+  if (c->hooks_ & kLateUpdateHook) lateUpdates_.remove(c);
   PG_GUARD("OnDisable", c->OnDisable());
-}
-
-void Engine::removeFromUpdates(Component* c) {
-  c->inUpdateList_ = false;
-  auto it = std::lower_bound(updateList_.begin(), updateList_.end(), c->order_,
-                             [](Component* x, uint64_t ord) { return x ? x->order_ < ord : true; });
-  // Null slots break the ordering used by lower_bound; fall back to a scan when it misses.
-  if (it != updateList_.end() && *it == c) {
-    *it = nullptr;
-  } else {
-    auto f = std::find(updateList_.begin(), updateList_.end(), c);
-    if (f != updateList_.end()) *f = nullptr;
-  }
-  updateListDirty_ = true;
-  std::erase(pendingUpdates_, c);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -322,6 +319,7 @@ void Engine::sweepDestroyed() {
       destroyComponentHooks(c);
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      owner->refreshListeners();
     }
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
@@ -359,7 +357,8 @@ void Engine::sweepDestroyed() {
       Transform* p = o->transform_.parent();
       if (p && !p->gameObject()->destroyPending_) p->detachChild(&o->transform_);
     }
-    std::erase_if(pendingUpdates_, [](Component* c) { return c->destroyPending_; });
+    for (UpdateList* u : {&updates_, &lateUpdates_})
+      std::erase_if(u->pending, [](Component* c) { return c->destroyPending_; });
     std::vector<std::unique_ptr<GameObject>> freed;
     auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyPending_; });
     std::move(it, objects_.end(), std::back_inserter(freed));

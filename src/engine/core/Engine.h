@@ -110,6 +110,9 @@ class Engine {
   };
 
   void forEachObject(const std::function<void(GameObject*)>& fn) const;
+  // Whether `o` is a live object of this engine with that instance id (a freed object's address
+  // may have been reused). A walk over all objects: for the rare check after something was freed.
+  bool holdsObject(const GameObject* o, int32_t id) const;
   size_t objectCount() const { return objects_.size(); }
   size_t runningRoutineCount() const;
 
@@ -141,8 +144,6 @@ class Engine {
   void resume(RoutineState* s);
   void finishRoutine(RoutineState* s);
   void sweepDestroyed();
-  void mergePendingUpdates();
-  void removeFromUpdates(Component* c);
   void openBuild() { ++buildDepth_; }
   void closeBuild();
   void awakeComponent(Component* c);
@@ -156,9 +157,16 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t nextOrder_ = 1;
-  std::vector<Component*> updateList_;  // sorted by order; null slots swept after the pass
-  std::vector<Component*> pendingUpdates_;
-  bool updateListDirty_ = false;
+  // Components that have an Update (or a LateUpdate), in creation order. Disabling one clears
+  // its slot, swept before the next pass; enabled ones wait in `pending` until then.
+  struct UpdateList {
+    std::vector<Component*> list;
+    std::vector<Component*> pending;
+    bool dirty = false;
+    void merge();
+    void remove(Component* c);
+  };
+  UpdateList updates_, lateUpdates_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> deferredAwake_;
   int buildDepth_ = 0;

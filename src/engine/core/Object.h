@@ -2,6 +2,7 @@
 // Base of everything the scene owns (objects and components), and Ref<T>: a handle that knows
 // whether its target is still alive. Game code asks "is it set and not destroyed" everywhere, so a
 // handle turns false the moment the engine frees the target instead of dangling.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,8 +22,12 @@ class Object {
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
   // Unique for the run, positive, stable for the object's lifetime.
   int32_t instanceId() const { return id_; }
+  // How many objects have been freed so far: while it stays the same, every object known to be
+  // alive still is, and raw pointers to them hold.
+  static uint64_t freedCount() { return freed_.load(std::memory_order_relaxed); }
 
  private:
+  static inline std::atomic<uint64_t> freed_{0};
   std::shared_ptr<LifeToken> life_;
   int32_t id_;
 };

@@ -1,16 +1,111 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 float axisOf(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+constexpr size_t kGridFrom = 128;    // fewer boxes sweep
+constexpr int kLargeCells = 16;      // a box over more cells than this is tested against all
+constexpr double kCellsPerBox = 8;   // a grid with more cells than this per box is not built
+
+// Within the margin on all three axes: the pair test of both ways.
+bool near(const Aabb& a, const Aabb& b, float margin) {
+  return !(b.min.x > a.max.x + margin || a.min.x > b.max.x + margin) &&
+         !(b.min.y > a.max.y + margin || a.min.y > b.max.y + margin) &&
+         !(b.min.z > a.max.z + margin || a.min.z > b.max.z + margin);
+}
 }  // namespace
+
+bool BroadPhase::gridPairs(const std::vector<Aabb>& boxes, float margin, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  const size_t n = boxes.size();
+  float lox = boxes[0].min.x, hix = lox, loz = boxes[0].min.z, hiz = loz;
+  double extent = 0;
+  for (const Aabb& b : boxes) {
+    lox = std::min(lox, b.min.x);
+    loz = std::min(loz, b.min.z);
+    hix = std::max(hix, b.max.x + margin);
+    hiz = std::max(hiz, b.max.z + margin);
+    extent += static_cast<double>(b.max.x - b.min.x) + static_cast<double>(b.max.z - b.min.z);
+  }
+  if (!std::isfinite(lox) || !std::isfinite(hix) || !std::isfinite(loz) || !std::isfinite(hiz) || !std::isfinite(extent))
+    return false;
+  const double cell = extent / static_cast<double>(2 * n) + margin;  // about a box's mean width
+  if (!(cell > 0)) return false;
+  const double spanX = std::floor((static_cast<double>(hix) - lox) / cell) + 1, spanZ = std::floor((static_cast<double>(hiz) - loz) / cell) + 1;
+  if (spanX * spanZ > kCellsPerBox * static_cast<double>(n)) return false;  // spread thin: the sweep does well
+  const int nx = static_cast<int>(spanX), nz = static_cast<int>(spanZ);
+  const float inv = static_cast<float>(1.0 / cell);
+  // One expression for every cell index, and monotonic: a point inside a box's (margin-widened)
+  // range always falls in one of the box's cells. Every value asked is at least the low bound, so
+  // truncating is rounding down.
+  auto cellX = [&](float v) { return std::min(static_cast<int>((v - lox) * inv), nx - 1); };
+  auto cellZ = [&](float v) { return std::min(static_cast<int>((v - loz) * inv), nz - 1); };
+
+  ranges_.resize(n);
+  large_.clear();
+  cellStart_.assign(static_cast<size_t>(nx) * static_cast<size_t>(nz) + 1, 0);
+  for (uint32_t i = 0; i < n; ++i) {
+    const Aabb& b = boxes[i];
+    CellRange r{cellX(b.min.x), cellX(b.max.x + margin), cellZ(b.min.z), cellZ(b.max.z + margin)};
+    if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kLargeCells) {
+      r.x0 = -1;
+      large_.push_back(i);
+    } else {
+      for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<size_t>(z) * nx + x + 1];
+    }
+    ranges_[i] = r;
+  }
+  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  // Each cell's boxes laid out together, with their low cells, for the pair loop below.
+  cellItems_.resize(cellStart_.back());
+  cellBoxes_.resize(cellStart_.back());
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (uint32_t i = 0; i < n; ++i) {
+    const CellRange& r = ranges_[i];
+    if (r.x0 < 0) continue;
+    for (int z = r.z0; z <= r.z1; ++z)
+      for (int x = r.x0; x <= r.x1; ++x) {
+        const uint32_t at = cellFill_[static_cast<size_t>(z) * nx + x]++;
+        cellItems_[at] = i;
+        cellBoxes_[at] = {boxes[i], r.x0, r.z0};
+      }
+  }
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      const size_t c = static_cast<size_t>(z) * nx + x;
+      for (uint32_t p = cellStart_[c]; p < cellStart_[c + 1]; ++p) {
+        const CellBox& a = cellBoxes_[p];
+        for (uint32_t q = p + 1; q < cellStart_[c + 1]; ++q) {
+          const CellBox& b = cellBoxes_[q];
+          // Tested in the cell of the low corner of the shared region only: cell indices grow
+          // with the coordinate, so that cell is the larger of the two boxes' low cells.
+          if (std::max(a.x0, b.x0) != x || std::max(a.z0, b.z0) != z) continue;
+          if (near(a.box, b.box, margin)) out.emplace_back(cellItems_[p], cellItems_[q]);
+        }
+      }
+    }
+  for (size_t k = 0; k < large_.size(); ++k) {
+    const uint32_t i = large_[k];
+    for (uint32_t j = 0; j < n; ++j) {
+      if (j == i || (ranges_[j].x0 < 0 && j < i)) continue;  // two large boxes: once
+      if (near(boxes[i], boxes[j], margin)) out.emplace_back(i, j);
+    }
+  }
+  return true;
+}
 
 void BroadPhase::findPairs(const std::vector<Aabb>& boxes, float margin, std::vector<std::pair<uint32_t, uint32_t>>& out) {
   out.clear();
   const size_t n = boxes.size();
   if (n < 2) return;
+  if (n >= kGridFrom && gridPairs(boxes, margin, out)) {
+    axis_ = -1;  // the next sweep sorts afresh
+    return;
+  }
 
   // Axis of widest spread of the centres: variance per axis.
   double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};

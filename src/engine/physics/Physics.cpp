@@ -43,8 +43,12 @@ void Physics::add(Rigidbody* b) { bodies_.emplace_back(b); }
 // ---------------------------------------------------------------- step
 
 void Physics::step() {
-  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.alive(); });
+  // Nothing freed since the last sweep: every listed collider and body is still alive.
+  if (Object::freedCount() != sweptAt_) {
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.alive(); });
+    sweptAt_ = Object::freedCount();
+  }
   if (!colliders_.empty() || !bodies_.empty() || !contacts_.empty())
     step3D(static_cast<float>(engine_.time().deltaTime));
   world2D_->step();
@@ -53,7 +57,7 @@ void Physics::step() {
 void Physics::integrate(float dt) {
   if (dt <= 0) return;
   for (const Ref<Rigidbody>& ref : bodies_) {
-    Rigidbody* b = ref.get();
+    Rigidbody* b = ref.raw();  // the lists hold only live ones after step()'s sweep
     if (!b || b->isKinematic || !bodyActs(b)) continue;
     if (b->useGravity) b->velocity += gravity * dt;
     Vec3 d = b->velocity * dt;
@@ -68,7 +72,7 @@ void Physics::gather() {
   entries_.clear();
   boxes_.clear();
   for (const Ref<Collider>& ref : colliders_) {
-    Collider* c = ref.get();
+    Collider* c = ref.raw();  // the lists hold only live ones after step()'s sweep
     if (!c || !takesPart(c)) continue;
     WorldShape s = c->worldShape();
     if (!s.finite()) {
@@ -135,6 +139,7 @@ void Physics::separate() {
 }
 
 void Physics::step3D(float dt) {
+  const uint64_t epoch = Object::freedCount();  // the colliders and bodies gathered below are alive
   integrate(dt);
   gather();
   separate();
@@ -145,9 +150,11 @@ void Physics::step3D(float dt) {
   // A pair still touching as it did takes over last step's handles instead of copying new ones
   // (each copy and release is an atomic count). The reports below read `before` only for pairs
   // that ended or switched trigger, and those are left whole.
-  auto keep = [](auto& from, auto* raw) {
+  // With nothing freed since last step's pairs were found alive, their handles need not be asked.
+  const bool beforeAlive = Object::freedCount() == contactsFoundAt_;
+  auto keep = [beforeAlive](auto& from, auto* raw) {
     using R = std::remove_reference_t<decltype(from)>;
-    return raw && from.get() == raw ? R(std::move(from)) : R(raw);
+    return raw && (beforeAlive ? from.raw() : from.get()) == raw ? R(std::move(from)) : R(raw);
   };
   size_t k = 0;
   for (const Touch& t : touches_) {
@@ -170,6 +177,7 @@ void Physics::step3D(float dt) {
     now.push_back(std::move(c));
   }
   contacts_ = std::move(now);
+  contactsFoundAt_ = epoch;
 
   // Merge the two sorted lists into this step's reports, in pair order.
   std::vector<Event> events;
@@ -193,62 +201,76 @@ void Physics::step3D(float dt) {
     }
   }
   // contacts_ and before are not touched until every report is out, so the pointers hold.
-  for (const Event& e : events) report(*e.contact, e.phase);
+  for (const Event& e : events) report(*e.contact, e.phase, epoch);
 }
 
 // ---------------------------------------------------------------- reports
 
-void Physics::report(const Contact& c, Phase phase) {
-  reportSide(c, phase, true);
-  reportSide(c, phase, false);
+void Physics::report(const Contact& c, Phase phase, uint64_t epoch) {
+  reportSide(c, phase, true, epoch);
+  reportSide(c, phase, false, epoch);
 }
 
-void Physics::reportSide(const Contact& c, Phase phase, bool sideA) {
+void Physics::reportSide(const Contact& c, Phase phase, bool sideA, uint64_t epoch) {
   const Ref<Collider>& self = sideA ? c.a : c.b;
   const Ref<Rigidbody>& selfBody = sideA ? c.bodyA : c.bodyB;
   const Ref<Collider>& other = sideA ? c.b : c.a;
   const Ref<Rigidbody>& otherBody = sideA ? c.bodyB : c.bodyA;
-  Collider* me = self.get();
+  // A pair touching in this step, with nothing freed since its colliders and bodies were found
+  // alive: their raw pointers hold, and no handle needs to be asked or copied. Once a hook frees
+  // anything, and for pairs that ended (their objects may be gone), the handles decide.
+  auto unchanged = [epoch] { return Object::freedCount() == epoch; };
+  const bool direct = phase != Phase::Exit && unchanged();
+  Collider* me = direct ? self.raw() : self.get();
   if (!me) return;
-  Ref<GameObject> receivers[2] = {Ref<GameObject>(me->gameObject()), {}};
-  if (Rigidbody* rb = selfBody.get(); rb && rb->gameObject() != me->gameObject()) receivers[1] = rb->gameObject();
-
+  Rigidbody* myBody = direct ? selfBody.raw() : selfBody.get();
+  GameObject* bodyObject = myBody && myBody->gameObject() != me->gameObject() ? myBody->gameObject() : nullptr;
+  auto otherCollider = [&] { return direct && unchanged() ? other.raw() : other.get(); };
+  auto otherRigidbody = [&] { return direct && unchanged() ? otherBody.raw() : otherBody.get(); };
+  auto deliver = [&](uint8_t family, const char* name, auto&& hook) {
+    if (direct) {
+      const int32_t bodyId = bodyObject ? bodyObject->instanceId() : 0;
+      deliverToComponents(me->gameObject(), family, name, hook);
+      // The body's object, unless the hooks above freed it.
+      if (bodyObject && (unchanged() || Engine::instance().holdsObject(bodyObject, bodyId)))
+        deliverToComponents(bodyObject, family, name, hook);
+      return;
+    }
+    Ref<GameObject> receivers[2] = {Ref<GameObject>(me->gameObject()), Ref<GameObject>(bodyObject)};
+    for (const Ref<GameObject>& r : receivers) deliverToComponents(r, family, name, hook);
+  };
   if (c.trigger) {
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    const char* name = kNames[static_cast<int>(phase)];
-    for (const Ref<GameObject>& r : receivers)
-      deliverToComponents(r, name, [&](Component& comp) {
-        Collider* o = other.get();
-        if (!o) return;  // freed at once: there is nothing to hand over
-        switch (phase) {
-          case Phase::Enter: comp.OnTriggerEnter(*o); break;
-          case Phase::Stay: comp.OnTriggerStay(*o); break;
-          case Phase::Exit: comp.OnTriggerExit(*o); break;
-        }
-      });
+    deliver(kTriggerHooks, kNames[static_cast<int>(phase)], [&](Component& comp) {
+      Collider* o = otherCollider();
+      if (!o) return;  // freed at once: there is nothing to hand over
+      switch (phase) {
+        case Phase::Enter: comp.OnTriggerEnter(*o); break;
+        case Phase::Stay: comp.OnTriggerStay(*o); break;
+        case Phase::Exit: comp.OnTriggerExit(*o); break;
+      }
+    });
     return;
   }
 
   static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-  const char* name = kNames[static_cast<int>(phase)];
-  for (const Ref<GameObject>& r : receivers)
-    deliverToComponents(r, name, [&](Component& comp) {
-      // Built per call: an earlier hook may have freed the other side.
-      Collision col;
-      col.point = c.point;
-      col.normal = sideA ? -c.normal : c.normal;
-      if (Collider* o = other.get()) {
-        col.collider = o;
-        col.rigidbody = otherBody.get();
-        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
-        col.transform = &col.gameObject->transform();
-      }
-      switch (phase) {
-        case Phase::Enter: comp.OnCollisionEnter(col); break;
-        case Phase::Stay: comp.OnCollisionStay(col); break;
-        case Phase::Exit: comp.OnCollisionExit(col); break;
-      }
-    });
+  deliver(kCollisionHooks, kNames[static_cast<int>(phase)], [&](Component& comp) {
+    // Built per call: an earlier hook may have freed the other side.
+    Collision col;
+    col.point = c.point;
+    col.normal = sideA ? -c.normal : c.normal;
+    if (Collider* o = otherCollider()) {
+      col.collider = o;
+      col.rigidbody = otherRigidbody();
+      col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
+      col.transform = &col.gameObject->transform();
+    }
+    switch (phase) {
+      case Phase::Enter: comp.OnCollisionEnter(col); break;
+      case Phase::Stay: comp.OnCollisionStay(col); break;
+      case Phase::Exit: comp.OnCollisionExit(col); break;
+    }
+  });
 }
 
 // ---------------------------------------------------------------- ray casts

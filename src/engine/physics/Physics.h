@@ -106,13 +106,15 @@ class Physics {
   void integrate(float dt);
   void gather();
   void separate();
-  void report(const Contact& c, Phase phase);
-  void reportSide(const Contact& c, Phase phase, bool sideA);
+  void report(const Contact& c, Phase phase, uint64_t epoch);
+  void reportSide(const Contact& c, Phase phase, bool sideA, uint64_t epoch);
 
   Engine& engine_;
   std::vector<Ref<Collider>> colliders_;  // in creation order
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Contact> contacts_;         // touching last step, sorted by (lo, hi)
+  // Object::freedCount() when the lists were last swept, and when contacts_ was found.
+  uint64_t sweptAt_ = ~uint64_t{0}, contactsFoundAt_ = ~uint64_t{0};
   std::unique_ptr<Physics2D> world2D_;
 
   // Scratch of one step, kept to avoid reallocating every frame.

@@ -73,7 +73,7 @@ void Physics2D::report(const Contact& c, Phase phase) {
     if (Rigidbody2D* rb = me->attachedRigidbody(); rb && rb->gameObject() != me->gameObject())
       receivers[1] = rb->gameObject();
     for (const Ref<GameObject>& r : receivers)
-      deliverToComponents(r, kNames[static_cast<int>(phase)], [&](Component& comp) {
+      deliverToComponents(r, kTrigger2DHooks, kNames[static_cast<int>(phase)], [&](Component& comp) {
         Collider2D* o = other.get();
         if (!o) return;
         switch (phase) {

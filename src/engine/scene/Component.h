@@ -57,10 +57,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base hooks do nothing and note that: the frame loop stops calling a hook it saw was not
-  // overridden (a class's hooks never change), and drops the component from its list once neither is.
-  virtual void Update() { runsUpdate_ = false; }
-  virtual void LateUpdate() { runsLateUpdate_ = false; }
+  // The frame loop calls these only on components whose class overrides them (see hooksOf).
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -89,6 +88,8 @@ class Component : public Object {
 
   // Creation order; the update order of the frame loop.
   uint64_t order() const { return order_; }
+  // The ComponentHooks this component's class overrides.
+  uint8_t hooks() const { return hooks_; }
 
  private:
   friend class GameObject;
@@ -101,9 +102,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyedHookRan_ = false;
-  bool runsUpdate_ = true;       // cleared by the base Update
-  bool runsLateUpdate_ = true;   // cleared by the base LateUpdate
-  bool inUpdateList_ = false;    // in the engine's update list (or waiting to join it)
+  uint8_t hooks_ = 0xff;  // set when added
   int routineCount_ = 0;
 };
 

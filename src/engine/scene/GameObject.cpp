@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -68,11 +69,25 @@ void GameObject::dontDestroyOnLoad() {
   survives_ = true;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->hooks_ = hooks;
+  noteListener(components_.size(), hooks);
   components_.push_back(std::move(c));
   Engine::instance().componentAttached(raw);
+}
+
+void GameObject::noteListener(size_t index, uint8_t hooks) {
+  const uint32_t bit = 1u << std::min<size_t>(index, 31);
+  if (hooks & kCollisionHooks) listen_[0] |= bit;
+  if (hooks & kTriggerHooks) listen_[1] |= bit;
+  if (hooks & kTrigger2DHooks) listen_[2] |= bit;
+}
+
+void GameObject::refreshListeners() {
+  listen_[0] = listen_[1] = listen_[2] = 0;
+  for (size_t i = 0; i < components_.size(); ++i) noteListener(i, components_[i]->hooks_);
 }
 
 bool GameObject::isDestroyPending(const Component* c) { return c->destroyPending_; }

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, a transform in the hierarchy, and components.
 // The engine owns every object; code holds raw pointers within a frame and Ref<> across frames.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,44 @@ namespace engine {
 
 class Component;
 class Engine;
+class Collider;
+class Collider2D;
+struct Collision;
+
+// Hooks a component class overrides, found from its type when it is added: the frame loop calls
+// Update and LateUpdate only on components that have them, and the physics worlds hand a family
+// of contact reports only to objects and components that listen to it (the others' hooks do
+// nothing).
+enum ComponentHooks : uint8_t {
+  kCollisionHooks = 1,
+  kTriggerHooks = 2,
+  kTrigger2DHooks = 4,
+  kUpdateHook = 8,
+  kLateUpdateHook = 16,
+};
+
+template <class T>
+constexpr uint8_t hooksOf() {
+  using C = void (Component::*)(const Collision&);
+  using Tr = void (Component::*)(Collider&);
+  using Tr2 = void (Component::*)(Collider2D&);
+  using F = void (Component::*)();
+  // &T::hook names Component's own member, of that exact type, unless a class on the way overrides it.
+  constexpr bool collision = !std::is_same_v<decltype(&T::OnCollisionEnter), C> ||
+                             !std::is_same_v<decltype(&T::OnCollisionStay), C> ||
+                             !std::is_same_v<decltype(&T::OnCollisionExit), C>;
+  constexpr bool trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), Tr> ||
+                           !std::is_same_v<decltype(&T::OnTriggerStay), Tr> ||
+                           !std::is_same_v<decltype(&T::OnTriggerExit), Tr>;
+  constexpr bool trigger2D = !std::is_same_v<decltype(&T::OnTriggerEnter2D), Tr2> ||
+                             !std::is_same_v<decltype(&T::OnTriggerStay2D), Tr2> ||
+                             !std::is_same_v<decltype(&T::OnTriggerExit2D), Tr2>;
+  constexpr bool update = !std::is_same_v<decltype(&T::Update), F>;
+  constexpr bool lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), F>;
+  return static_cast<uint8_t>((collision ? kCollisionHooks : 0) | (trigger ? kTriggerHooks : 0) |
+                              (trigger2D ? kTrigger2DHooks : 0) | (update ? kUpdateHook : 0) |
+                              (lateUpdate ? kLateUpdateHook : 0));
+}
 
 class GameObject : public Object {
  public:
@@ -62,7 +101,7 @@ class GameObject : public Object {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    attach(std::move(c));
+    attach(std::move(c), hooksOf<T>());
     return raw;
   }
   template <class T>
@@ -99,6 +138,11 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Which components listen to a contact hook family (one ComponentHooks bit): bit i for the
+  // component at index i; bit 31 for any at index 31 or later (each to be asked).
+  uint32_t listeners(uint8_t family) const {
+    return family == kCollisionHooks ? listen_[0] : family == kTriggerHooks ? listen_[1] : family == kTrigger2DHooks ? listen_[2] : 0;
+  }
 
   // Changes whenever a component is added or removed anywhere, or an object changes parent: only
   // then can what getComponentInParent finds change, so lookups may be cached against it.
@@ -110,7 +154,10 @@ class GameObject : public Object {
   friend class Component;
   explicit GameObject(std::string name);
 
-  void attach(std::unique_ptr<Component> c);
+  void attach(std::unique_ptr<Component> c, uint8_t hooks);
+  // The listener bits again, after components were removed.
+  void refreshListeners();
+  void noteListener(size_t index, uint8_t hooks);
   static bool isDestroyPending(const Component* c);
   // Runs the enable/disable hooks after this object's activity in the hierarchy may have changed.
   void hierarchyActivityChanged(bool wasActive);
@@ -157,6 +204,7 @@ class GameObject : public Object {
   mutable int8_t activeInHierarchy_ = -1;  // -1 unknown, else 0 or 1
   bool survives_ = false;
   bool destroyPending_ = false;
+  uint32_t listen_[3] = {0, 0, 0};  // collision, trigger, 2-D trigger
   uint64_t order_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -81,11 +81,66 @@ void Tween::kill(bool complete) {
   killed_ = true;
 }
 
+void Tween::setTarget(const void* key) {
+  if (manager_) {
+    manager_->retarget(this, key);
+  } else {
+    target_ = key;
+  }
+}
+
 // ---- manager ----
 
+TweenManager::~TweenManager() {
+  for (auto* list : {&active_, &pending_})
+    for (auto& t : *list) {
+      t->manager_ = nullptr;
+      t->indexed_ = false;
+    }
+}
+
+void TweenManager::index(Tween* t) {
+  if (!t->target_ || t->indexed_) return;
+  auto& list = byTarget_[t->target_];
+  // Almost always the newest; a key given to an older tween goes to its place in adding order.
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->seq_ > t->seq_) --at;
+  list.insert(at, t);
+  t->indexed_ = true;
+}
+
+void TweenManager::unindex(Tween* t) {
+  if (!t->indexed_) return;
+  t->indexed_ = false;
+  auto it = byTarget_.find(t->target_);
+  if (it != byTarget_.end()) std::erase(it->second, t);  // an emptied list stays for the key's next tween
+}
+
+void TweenManager::retarget(Tween* t, const void* key) {
+  unindex(t);
+  t->target_ = key;
+  if (!t->killed()) index(t);
+}
+
 TweenRef TweenManager::add(std::shared_ptr<Tween> t) {
+  t->manager_ = this;
+  t->seq_ = nextSeq_++;
+  index(t.get());
   pending_.push_back(t);
   return TweenRef(std::move(t));
+}
+
+void TweenManager::sweep() {
+  std::erase_if(active_, [this](const std::shared_ptr<Tween>& t) {
+    if (!t->killed()) return false;
+    unindex(t.get());
+    t->manager_ = nullptr;
+    return true;
+  });
+  // Keys come back (a unit restarts its tweens on every blow), so emptied lists are kept, and
+  // dropped only once they outnumber the tweens by far.
+  if (byTarget_.size() > 2 * active_.size() + 64)
+    std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
 }
 
 void TweenManager::update(double scaledDt, double unscaledDt) {
@@ -102,41 +157,77 @@ void TweenManager::update(double scaledDt, double unscaledDt) {
     advanced_ += dt > 0 && t->started() && t->changesValue();  // past its delay: its value changed
   }
   updating_ = false;
-  std::erase_if(active_, [](const std::shared_ptr<Tween>& t) { return t->killed(); });
+  sweep();
 }
 
 int TweenManager::kill(const void* key, bool complete) {
+  // Completing runs callbacks in list order, and a null key is shared by every keyless tween:
+  // those take the walk over the lists.
+  if (complete || !key) return killByScan(key, complete);
+  auto it = byTarget_.find(key);
+  if (it == byTarget_.end()) return 0;
+  int n = 0;
+  for (Tween* t : it->second) {
+    if (!t->killed()) {
+      t->kill(false);
+      ++n;
+    }
+    t->indexed_ = false;
+  }
+  it->second.clear();
+  // Killed tweens leave the lists at the next update, which skips them until then.
+  return n;
+}
+
+int TweenManager::killByScan(const void* key, bool complete) {
   int n = 0;
   auto killIn = [&](std::vector<std::shared_ptr<Tween>>& list) {
-    auto onKey = [&](const std::shared_ptr<Tween>& t) { return !t->killed() && t->target == key; };
-    // Most calls find nothing (a unit stops tweens it may not have); they copy nothing either.
+    auto onKey = [&](const std::shared_ptr<Tween>& t) { return !t->killed() && t->target_ == key; };
     if (std::none_of(list.begin(), list.end(), onKey)) return;
     // Completing may run callbacks that add tweens; walk a copy.
     auto copy = list;
     for (auto& t : copy)
-      if (!t->killed() && t->target == key) {
+      if (!t->killed() && t->target_ == key) {
         t->kill(complete);
         ++n;
       }
   };
   killIn(active_);
   killIn(pending_);
-  if (!updating_) std::erase_if(active_, [](const std::shared_ptr<Tween>& t) { return t->killed(); });
-  std::erase_if(pending_, [](const std::shared_ptr<Tween>& t) { return t->killed(); });
+  if (!updating_) sweep();
+  std::erase_if(pending_, [this](const std::shared_ptr<Tween>& t) {
+    if (!t->killed()) return false;
+    unindex(t.get());
+    t->manager_ = nullptr;
+    return true;
+  });
   return n;
 }
 
 void TweenManager::killAll() {
-  for (auto& t : active_) t->kill(false);
-  for (auto& t : pending_) t->kill(false);
+  for (auto* list : {&active_, &pending_})
+    for (auto& t : *list) {
+      t->kill(false);
+      t->indexed_ = false;
+    }
+  byTarget_.clear();
+  for (auto& t : pending_) t->manager_ = nullptr;
   pending_.clear();
-  if (!updating_) active_.clear();
+  if (!updating_) {
+    for (auto& t : active_) t->manager_ = nullptr;
+    active_.clear();
+  }
 }
 
 bool TweenManager::isTweening(const void* key) const {
+  if (key) {
+    auto it = byTarget_.find(key);
+    if (it == byTarget_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Tween* t) { return !t->killed(); });
+  }
   for (auto* list : {&active_, &pending_})
     for (auto& t : *list)
-      if (!t->killed() && t->target == key) return true;
+      if (!t->killed() && !t->target_) return true;
   return false;
 }
 
@@ -305,7 +396,7 @@ class DelayedCall : public Tween {
 
 TweenRef addTo(std::shared_ptr<Tween> t, double duration, const void* target, const Object* link) {
   t->duration = duration;
-  t->target = target;
+  t->setTarget(target);
   if (link) t->link = link->lifeToken();
   return Engine::instance().tweens().add(std::move(t));
 }

@@ -10,7 +10,9 @@
 // The default easing is OutQuad. A tween's first frame advances it by that frame's time, and time
 // left over at the end of a loop carries into the next loop.
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,11 +23,15 @@ namespace engine {
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
+class TweenManager;
+
 class Tween {
  public:
   virtual ~Tween() = default;
 
-  const void* target = nullptr;
+  // The key that kill(key) and isTweening(key) find this tween by (usually what it moves).
+  const void* target() const { return target_; }
+  void setTarget(const void* key);
   std::shared_ptr<LifeToken> link;  // killed silently once the linked object is freed
   double duration = 0;
   double delay = 0;
@@ -52,7 +58,12 @@ class Tween {
   virtual void apply(float eased, int loopIndex) = 0;
 
  private:
+  friend class TweenManager;
   void applyAt(double pos);
+  const void* target_ = nullptr;
+  TweenManager* manager_ = nullptr;  // while listed by a manager
+  uint64_t seq_ = 0;                 // order of adding, kept by the manager's per-key lists
+  bool indexed_ = false;             // in the manager's per-key list of target_
   double delayElapsed_ = 0;
   double position_ = 0;
   int completedLoops_ = 0;
@@ -69,7 +80,7 @@ class TweenRef {
   TweenRef& delay(double d) { t_->delay = d; return *this; }
   TweenRef& loops(int n, LoopType type = LoopType::Restart) { t_->loops = n; t_->loopType = type; return *this; }
   TweenRef& unscaled(bool on = true) { t_->unscaled = on; return *this; }
-  TweenRef& target(const void* key) { t_->target = key; return *this; }
+  TweenRef& target(const void* key) { t_->setTarget(key); return *this; }
   TweenRef& link(const Object* obj) { t_->link = obj ? obj->lifeToken() : nullptr; return *this; }
   TweenRef& onStart(std::function<void()> f) { t_->onStartFn = std::move(f); return *this; }
   TweenRef& onUpdate(std::function<void()> f) { t_->onUpdateFn = std::move(f); return *this; }
@@ -84,6 +95,11 @@ class TweenRef {
 
 class TweenManager {
  public:
+  TweenManager() = default;
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
   TweenRef add(std::shared_ptr<Tween> t);
   // Advances every tween; tweens added during this call first run in the next one.
   void update(double scaledDt, double unscaledDt);
@@ -97,8 +113,21 @@ class TweenManager {
   size_t advancedLastUpdate() const { return advanced_; }
 
  private:
+  friend class Tween;
+  // Every live listed tween with a key is in its key's list, in order of adding (killed ones may
+  // linger until the next sweep), so killing by key costs the tweens on that key, not all tweens.
+  void index(Tween* t);
+  void unindex(Tween* t);
+  void retarget(Tween* t, const void* key);
+  // Drops killed tweens from the active list (and from the per-key lists).
+  void sweep();
+  // The walk over both lists, for the rare kills that are not by a plain key.
+  int killByScan(const void* key, bool complete);
+
   std::vector<std::shared_ptr<Tween>> active_;
   std::vector<std::shared_ptr<Tween>> pending_;
+  std::unordered_map<const void*, std::vector<Tween*>> byTarget_;
+  uint64_t nextSeq_ = 0;
   bool updating_ = false;
   size_t advanced_ = 0;
 };
