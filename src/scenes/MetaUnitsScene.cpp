@@ -81,7 +81,9 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
       label("txt_name", &row->transform(), {90, 0}, {240, 52}, "", 30)->color = kDark;              // 2
       picture("gem_icon", &row->transform(), {240, 0}, {34, 34}, Color{0.3f, 0.8f, 0.95f}, "");     // 3
       label("txt_gem", &row->transform(), {320, 0}, {110, 52}, "", 30)->color = kDark;              // 4
-      picture("buy", &row->transform(), {400, 0}, {50, 40}, kGreen);                                // 5
+      // The whole row buys; the green tile says so.
+      Image* buy = picture("buy", &row->transform(), {400, 0}, {56, 40}, kGreen);                  // 5
+      label("text", &buy->transform(), {}, {56, 40}, "召唤", 22)->color = kDark;
       badge("summon", &row->transform(), {-320, 0}, "新", Color{0.95f, 0.25f, 0.25f});             // 6
       rows.push_back(&row->transform());
     }
