@@ -1,5 +1,6 @@
 #include "units/Tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game/GridSelection.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/PanelMoney.h"
@@ -115,35 +117,64 @@ bool Tutorial::CompleteTutorial() const {
 
 void Tutorial::LateUpdate() {
   if (arrow_merge && arrow_merge->activeSelf()) placeMergeArrow();
+  if (arrow_move_animal && arrow_move_animal->activeSelf()) placeMoveArrow();
+}
+
+// A figure's middle, where the player grabs it.
+static Vec3 figureMiddle(const Ally* a) {
+  float h = unit_figure::height(a->animalType, a->transform().lossyScale().y);
+  return a->transform().position() + Vec3{0, h * 0.45f, 0};
 }
 
 void Tutorial::placeMergeArrow() {
   LevelControl* lc = LevelControl::instance;
-  Camera* cam = Camera::main();
-  auto* rt = arrow_merge->getComponent<RectTransform>();
-  Canvas* canvas = gameObject()->getComponentInParent<Canvas>();
-  if (!lc || !cam || !rt || !canvas || !(canvas->scaleFactor() > 0)) return;
+  if (!lc) return;
   // The first pair of the same kind and tier (as a merge needs), from the one farther left.
-  Ally* from = nullptr;
-  Ally* to = nullptr;
-  for (size_t i = 0; i < lc->allies.size() && !from; ++i)
+  for (size_t i = 0; i < lc->allies.size(); ++i)
     for (size_t j = i + 1; j < lc->allies.size(); ++j) {
       Ally* a = lc->allies[i];
       Ally* b = lc->allies[j];
       if (a->animalType == b->animalType && a->evolution == b->evolution && a->evolution <= ::evolution::e9) {
         bool leftFirst = a->transform().position().x <= b->transform().position().x;
-        from = leftFirst ? a : b;
-        to = leftFirst ? b : a;
-        break;
+        placeArrow(arrow_merge, figureMiddle(leftFirst ? a : b), figureMiddle(leftFirst ? b : a));
+        return;
       }
     }
-  if (!from) return;
-  // Canvas units from the figures' middles on screen (pixels, y down; the canvas has y up).
+}
+
+// From the ranged unit to the free cell farthest back in its column, where it fights from behind
+// the melee units.
+void Tutorial::placeMoveArrow() {
+  LevelControl* lc = LevelControl::instance;
+  if (!lc || !lc->grid) return;
+  const std::vector<Transform*>& cells = lc->grid->grids;
+  constexpr int kColumns = 5;
+  for (Ally* a : lc->allies) {
+    if (a->animalType != animal_type::human) continue;
+    int index = lc->grid->indexOf(a->grid);
+    if (index < 0) return;
+    for (int back = static_cast<int>(cells.size()) - kColumns + index % kColumns; back > index; back -= kColumns) {
+      Transform* cell = cells[static_cast<size_t>(back)];
+      bool taken = std::any_of(lc->allies.begin(), lc->allies.end(), [cell](Ally* o) { return o->grid == cell; });
+      if (!taken) {
+        placeArrow(arrow_move_animal, figureMiddle(a), cell->position());
+        return;
+      }
+    }
+    return;
+  }
+}
+
+void Tutorial::placeArrow(GameObject* arrow, Vec3 from, Vec3 to) {
+  Camera* cam = Camera::main();
+  auto* rt = arrow->getComponent<RectTransform>();
+  Canvas* canvas = gameObject()->getComponentInParent<Canvas>();
+  if (!cam || !rt || !canvas || !(canvas->scaleFactor() > 0)) return;
+  // Canvas units from screen pixels (y down; the canvas has y up).
   Engine& e = Engine::instance();
   float s = canvas->scaleFactor();
-  auto at = [&](Ally* a) {
-    float h = unit_figure::height(a->animalType, a->transform().lossyScale().y);
-    Vec3 p = cam->WorldToScreenPoint(a->transform().position() + Vec3{0, h * 0.45f, 0});
+  auto at = [&](Vec3 world) {
+    Vec3 p = cam->WorldToScreenPoint(world);
     return Vec2{(p.x - static_cast<float>(e.screenWidth()) / 2) / s, (static_cast<float>(e.screenHeight()) / 2 - p.y) / s};
   };
   Vec2 a = at(from), b = at(to);
@@ -153,5 +184,5 @@ void Tutorial::placeMergeArrow() {
   rt->anchoredPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2};
   rt->sizeDelta = {std::max(len * 0.6f, 80.0f), rt->sizeDelta.y};
   float deg = std::atan2(d.y, d.x) / kDeg2Rad;
-  arrow_merge->transform().setLocalEulerAngles({0, 0, deg < 0 ? deg + 360 : deg});
+  arrow->transform().setLocalEulerAngles({0, 0, deg < 0 ? deg + 360 : deg});
 }

@@ -30,4 +30,7 @@ class Tutorial : public engine::Component {
   void showHand(engine::GameObject* button, bool on);
   void hideBuyButtons();
   void placeMergeArrow();
+  void placeMoveArrow();
+  // Lays an arrow from one world point to another as they stand on screen.
+  void placeArrow(engine::GameObject* arrow, engine::Vec3 from, engine::Vec3 to);
 };

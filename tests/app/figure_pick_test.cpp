@@ -105,4 +105,29 @@ TEST_F(FigurePickTest, TheTutorialsMergeArrowJoinsTheTwoUnitsThatCanMerge) {
   EXPECT_NEAR(std::remainder(z - want, 360.0f), 0, 3);
 }
 
+// The first level's lesson: the move arrow starts at the bought ranged unit and points at the free
+// cell farthest back in its column.
+TEST_F(FigurePickTest, TheTutorialsMoveArrowLeadsTheRangedUnitToTheBackRow) {
+  startGame();
+  advance(0.35);
+  tap(lc().buy_human);
+  advance(0.6);
+  GameObject* arrow = lc().tutorial->arrow_move_animal;
+  ASSERT_TRUE(arrow->activeSelf());
+  Ally* ranged = allyOn(1);
+  ASSERT_NE(ranged, nullptr);
+  ASSERT_EQ(allyOn(11), nullptr);
+  Rect a = figure(ranged);
+  Vec2 from{a.x + a.w / 2, a.y + a.h * 0.55f};
+  Vec3 cell = Camera::main()->WorldToScreenPoint(lc().grid->grids[11]->position());
+  Vec2 to{cell.x, cell.y};
+  Rect r = arrow->getComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(r.x + r.w / 2, (from.x + to.x) / 2, 12);
+  EXPECT_NEAR(r.y + r.h / 2, (from.y + to.y) / 2, 12);
+  float z = arrow->transform().localEulerAngles().z;
+  float want = std::atan2(-(to.y - from.y), to.x - from.x) / kDeg2Rad;
+  EXPECT_NEAR(std::remainder(z - want, 360.0f), 0, 3);
+}
+
 }  // namespace
+
