@@ -9,28 +9,27 @@
 using namespace engine;
 
 namespace {
-// A tween of one float of a transform, keyed by the transform so that kill(t) stops it.
-void tweenFloat(Transform* t, std::function<float()> get, std::function<void(float)> set, float to, float delay,
-                float duration) {
-  tween::to<float>(std::move(get), std::move(set), to, duration).delay(delay).ease(Ease::Linear).target(t).link(t->gameObject());
+// A tween of the z of one of a transform's local vectors (its position or its scale), keyed by the
+// transform so that kill(t) stops it.
+void tweenZ(Transform* t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), float z, float delay,
+            float duration) {
+  tween::to<float>([t, get] { return (t->*get)().z; },
+                   [t, get, set](float v) {
+                     Vec3 p = (t->*get)();
+                     p.z = v;
+                     (t->*set)(p);
+                   },
+                   z, duration)
+      .delay(delay)
+      .ease(Ease::Linear)
+      .target(t)
+      .link(t->gameObject());
 }
 void localZ(Transform* t, float z, float delay, float duration) {
-  tweenFloat(t, [t] { return t->localPosition().z; },
-             [t](float v) {
-               Vec3 p = t->localPosition();
-               p.z = v;
-               t->setLocalPosition(p);
-             },
-             z, delay, duration);
+  tweenZ(t, &Transform::localPosition, &Transform::setLocalPosition, z, delay, duration);
 }
 void scaleZ(Transform* t, float z, float delay, float duration) {
-  tweenFloat(t, [t] { return t->localScale().z; },
-             [t](float v) {
-               Vec3 s = t->localScale();
-               s.z = v;
-               t->setLocalScale(s);
-             },
-             z, delay, duration);
+  tweenZ(t, &Transform::localScale, &Transform::setLocalScale, z, delay, duration);
 }
 }  // namespace
 

@@ -130,13 +130,17 @@ TweenRef TweenManager::add(std::shared_ptr<Tween> t) {
   return TweenRef(std::move(t));
 }
 
-void TweenManager::sweep() {
-  std::erase_if(active_, [this](const std::shared_ptr<Tween>& t) {
+void TweenManager::dropKilled(std::vector<std::shared_ptr<Tween>>& list) {
+  std::erase_if(list, [this](const std::shared_ptr<Tween>& t) {
     if (!t->killed()) return false;
     unindex(t.get());
     t->manager_ = nullptr;
     return true;
   });
+}
+
+void TweenManager::sweep() {
+  dropKilled(active_);
   // Keys come back (a unit restarts its tweens on every blow), so emptied lists are kept, and
   // dropped only once they outnumber the tweens by far.
   if (byTarget_.size() > 2 * active_.size() + 64)
@@ -195,12 +199,7 @@ int TweenManager::killByScan(const void* key, bool complete) {
   killIn(active_);
   killIn(pending_);
   if (!updating_) sweep();
-  std::erase_if(pending_, [this](const std::shared_ptr<Tween>& t) {
-    if (!t->killed()) return false;
-    unindex(t.get());
-    t->manager_ = nullptr;
-    return true;
-  });
+  dropKilled(pending_);
   return n;
 }
 

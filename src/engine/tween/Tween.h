@@ -119,7 +119,9 @@ class TweenManager {
   void index(Tween* t);
   void unindex(Tween* t);
   void retarget(Tween* t, const void* key);
-  // Drops killed tweens from the active list (and from the per-key lists).
+  // Drops killed tweens from `list` and from the per-key lists.
+  void dropKilled(std::vector<std::shared_ptr<Tween>>& list);
+  // dropKilled on the active list, then prunes emptied per-key lists.
   void sweep();
   // The walk over both lists, for the rare kills that are not by a plain key.
   int killByScan(const void* key, bool complete);
