@@ -180,13 +180,13 @@ void JoxMediation_IS_Adapter::ImpressionSuccessEvent(const platform::ImpressionD
   // A vendor's failure here costs the report, never the game.
   try {
     if (AnalyticsRemote::initialized) {
-    platform::Analytics::current().logEvent(
-        "ad_impression", {{"ad_platform", std::string(kNetworkLabel)},
-                          {"ad_source", data->adNetwork},
-                          {"ad_unit_name", data->adUnit},
-                          {"ad_format", data->instanceName},
-                          {"value", revenue},
-                          {"currency", std::string("USD")}});
+      platform::Analytics::current().logEvent(
+          "ad_impression", {{"ad_platform", std::string(kNetworkLabel)},
+                            {"ad_source", data->adNetwork},
+                            {"ad_unit_name", data->adUnit},
+                            {"ad_format", data->instanceName},
+                            {"value", revenue},
+                            {"currency", std::string("USD")}});
     }
   } catch (const std::exception& e) {
     Log::error(std::string("ad_impression (analytics): ") + e.what());

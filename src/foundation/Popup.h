@@ -2,6 +2,7 @@
 // Base of every game popup: opens with a short grow from 0.9 and closes with a shrink to 0.9.
 // A popup counts as open while its object is active.
 #include <any>
+#include <functional>
 
 #include "engine/scene/Component.h"
 
@@ -14,4 +15,11 @@ class Popup : public engine::Component {
   // Shrink main to 0.9 over 0.1 s, then deactivate; visible and clickable meanwhile.
   virtual void Hide();
   bool isOpen() const;
+
+ protected:
+  // Activates the popup and grows main from `from` to 1 over `seconds`.
+  void growIn(float from, double seconds);
+  // Shrinks main to `to` over `seconds`, then deactivates the popup and runs `after` (even when the
+  // popup is gone by then); without main both happen at once.
+  void shrinkOut(float to, double seconds, std::function<void()> after = {});
 };

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/Utils.h"
 #include "game/AnimalLevelData.h"
@@ -57,18 +56,7 @@ void NewLevelPopup::ShowAddCoin() {
 }
 
 void NewLevelPopup::Hide() {
-  auto showCard = [] {
+  shrinkOut(0.1f, 0.3, [] {
     if (UIController::instace && UIController::instace->btn_card) UIController::instace->btn_card->setActive(true);
-  };
-  if (!main) {
-    gameObject()->setActive(false);
-    showCard();
-    return;
-  }
-  Ref<GameObject> self(gameObject());
-  tween::kill(*main);
-  tween::scale(*main, Vec3{0.1f, 0.1f, 0.1f}, 0.3).onComplete([self, showCard] {
-    if (GameObject* g = self.get()) g->setActive(false);
-    showCard();
   });
 }

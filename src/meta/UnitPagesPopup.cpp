@@ -1,32 +1,14 @@
 #include "meta/UnitPagesPopup.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "meta/MetaActions.h"
 
 using namespace engine;
 
-void UnitPagesPopup::Show(std::any) {
-  if (main) {
-    tween::kill(*main);
-    main->setLocalScale({0.2f, 0.2f, 0.2f});
-    tween::scale(*main, Vec3::one(), 0.3);
-  }
-  gameObject()->setActive(true);
-}
+void UnitPagesPopup::Show(std::any) { growIn(0.2f, 0.3); }
 
-void UnitPagesPopup::Hide() {
-  if (!main) {
-    gameObject()->setActive(false);
-    return;
-  }
-  Ref<GameObject> self(gameObject());
-  tween::kill(*main);
-  tween::scale(*main, Vec3{0.1f, 0.1f, 0.1f}, 0.3).onComplete([self] {
-    if (GameObject* g = self.get()) g->setActive(false);
-  });
-}
+void UnitPagesPopup::Hide() { shrinkOut(0.1f, 0.3); }
 
 void UnitPagesPopup::ShowAnimal() {
   meta::show(animal, true);

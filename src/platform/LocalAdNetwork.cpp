@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
 #include "platform/AdVideoOverlay.h"
+#include "platform/RunLater.h"
 
 namespace platform {
 
@@ -60,13 +60,9 @@ void LocalAdNetwork::setPolicy(AdPolicy policy) {
 // Later on the frame loop's unscaled time; at once when there is no frame loop. Nothing runs once
 // this network is gone.
 void LocalAdNetwork::later(double seconds, std::function<void()> fn) {
-  if (!engine::Engine::current()) {
-    fn();
-    return;
-  }
-  engine::tween::delayedCall(seconds, [alive = alive_, fn = std::move(fn)] {
+  runLater(seconds, [alive = alive_, fn = std::move(fn)] {
     if (*alive) fn();
-  }, true);
+  });
 }
 
 void LocalAdNetwork::setMetaData(const std::string& key, const std::string& value) {

@@ -1,7 +1,6 @@
 #include "platform/LocalAnalytics.h"
 
-#include "engine/core/Engine.h"
-#include "engine/tween/Tween.h"
+#include "platform/RunLater.h"
 
 namespace platform {
 
@@ -31,14 +30,9 @@ std::optional<DependencyStatus> parseDependencyStatus(std::string_view text) {
 }
 
 void LocalAnalytics::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  const DependencyStatus answer = checkAnswer_;
-  if (!engine::Engine::current()) {
+  runLater(0, [done = std::move(done), answer = checkAnswer_] {
     if (done) done(answer);
-    return;
-  }
-  engine::tween::delayedCall(0, [done = std::move(done), answer] {
-    if (done) done(answer);
-  }, true);
+  });
 }
 
 void LocalAnalytics::logEvent(const std::string& name, const std::string& key, const std::string& value) {

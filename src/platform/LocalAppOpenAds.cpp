@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "platform/AdVideoOverlay.h"
 #include "platform/LocalAdNetwork.h"
+#include "platform/RunLater.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -34,8 +35,7 @@ void LocalAppOpenAds::loadAd() {
     loading_ = false;
     loaded_ = true;
   };
-  if (engine::Engine::current()) engine::tween::delayedCall(kLoadSeconds, done, true);
-  else done();
+  runLater(kLoadSeconds, done);
 }
 
 void LocalAppOpenAds::showAdIfAvailable() {
