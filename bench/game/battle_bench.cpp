@@ -110,4 +110,6 @@ static void BM_SyntheticBattleFrame(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(b.engine->physics().contactCount());
   state.counters["tweens"] = static_cast<double>(b.engine->tweens().count());
 }
-BENCHMARK(BM_SyntheticBattleFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed number of frames: the battle changes as it goes on (the armies close up, contacts grow),
+// so every repetition and every build measures the same frames 121 to 720 of the same fight.
+BENCHMARK(BM_SyntheticBattleFrame)->Arg(50)->Arg(200)->Iterations(600)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
