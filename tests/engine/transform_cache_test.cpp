@@ -84,6 +84,37 @@ TEST_F(TransformCacheTest, WorldValuesFollowEveryChangeOfSelfOrAncestors) {
   }
 }
 
+// Moves and reads in every order: an object moved again after only it was read (units pushed
+// apart from several neighbours in one step), a child read between two moves of its parent, and
+// so on. Each read must give the walked values.
+TEST_F(TransformCacheTest, InterleavedMovesAndReadsAlwaysGiveTheWalkedValues) {
+  // root -> {a -> {a1, a2 -> a21}, b}
+  GameObject* root = GameObject::create("root");
+  GameObject* a = GameObject::create("a", &root->transform());
+  GameObject* a1 = GameObject::create("a1", &a->transform());
+  GameObject* a2 = GameObject::create("a2", &a->transform());
+  GameObject* a21 = GameObject::create("a21", &a2->transform());
+  GameObject* b = GameObject::create("b", &root->transform());
+  std::vector<GameObject*> all{root, a, a1, a2, a21, b};
+  root->transform().setLocalEulerAngles({0, 30, 0});
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    GameObject* o = all[next(static_cast<uint32_t>(all.size()))];
+    const float f = static_cast<float>(next(100)) * 0.1f - 5;
+    switch (next(4)) {
+      case 0: o->transform().translate({f, 0, -f}); break;
+      case 1: o->transform().setLocalPosition({f, 1, 2}); break;
+      case 2: o->transform().rotate({0, f, 0}); break;
+      default: expectMatches(o->transform(), "read " + std::to_string(i)); break;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(TransformCacheTest, ChildCreatedUnderAMovedParentStartsFromItsWorldValues) {
   GameObject* p = GameObject::create("p");
   p->transform().setLocalPosition({3, 0, 0});

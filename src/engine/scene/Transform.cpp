@@ -90,6 +90,7 @@ void Transform::refresh() const {
   // The same expressions as walking the chain: parent's point transform, rotation product, scale product.
   if (parent_) {
     const World& p = parent_->world();
+    parent_->childrenStale_ = false;
     world_.position = p.position + p.rotation * Vec3::scale(p.scale, localPosition_);
     world_.rotation = (p.rotation * localRotation_).normalized();
     world_.scale = Vec3::scale(p.scale, localScale_);
@@ -101,7 +102,10 @@ void Transform::refresh() const {
 
 void Transform::invalidateSubtree() {
   stale_ = true;
-  for (Transform* c : children_) c->invalidate();
+  if (childrenStale_) return;
+  childrenStale_ = true;
+  for (Transform* c : children_)
+    if (!c->stale_) c->invalidateSubtree();
 }
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }

@@ -113,6 +113,10 @@ class Transform {
   Vec3 localScale_ = Vec3::one();
   mutable World world_{};
   mutable bool stale_ = true;
+  // Every child is stale: set when the subtree is marked, cleared when a child refreshes. A
+  // transform moved several times in a frame (pushed apart from each of its neighbours) walks
+  // its children only the first time.
+  bool childrenStale_ = true;
 };
 
 }  // namespace engine
