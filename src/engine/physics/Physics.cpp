@@ -144,9 +144,12 @@ void Physics::step3D(float dt) {
   gather();
   separate();
 
-  std::vector<Contact> before = std::move(contacts_);
-  std::vector<Contact> now;
-  now.reserve(touches_.size());
+  // Last step's pairs move to `before_` and this step's are built in contacts_, both keeping their
+  // storage from step to step.
+  std::vector<Contact>& before = before_;
+  before.swap(contacts_);
+  contacts_.clear();
+  contacts_.reserve(touches_.size());
   // A pair still touching as it did takes over last step's handles instead of copying new ones
   // (each copy and release is an atomic count). The reports below read `before` only for pairs
   // that ended or switched trigger, and those are left whole.
@@ -174,34 +177,31 @@ void Physics::step3D(float dt) {
       c.bodyA = a.body;
       c.bodyB = b.body;
     }
-    now.push_back(std::move(c));
+    contacts_.push_back(std::move(c));
   }
-  contacts_ = std::move(now);
   contactsFoundAt_ = epoch;
 
-  // Merge the two sorted lists into this step's reports, in pair order.
-  std::vector<Event> events;
-  events.reserve(contacts_.size() + 8);
+  // The two sorted lists merged into this step's reports, in pair order. Neither list changes
+  // until every report is out, so the references hold.
   size_t i = 0, j = 0;
   auto less = [](const Contact& x, const Contact& y) { return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi); };
   while (i < before.size() || j < contacts_.size()) {
     if (j == contacts_.size() || (i < before.size() && less(before[i], contacts_[j]))) {
-      events.push_back({Phase::Exit, &before[i++]});
+      report(before[i++], Phase::Exit, epoch);
     } else if (i == before.size() || less(contacts_[j], before[i])) {
-      events.push_back({Phase::Enter, &contacts_[j]});
-      events.push_back({Phase::Stay, &contacts_[j++]});
+      report(contacts_[j], Phase::Enter, epoch);
+      report(contacts_[j++], Phase::Stay, epoch);
     } else {
       if (before[i].trigger != contacts_[j].trigger) {  // isTrigger switched while touching
-        events.push_back({Phase::Exit, &before[i]});
-        events.push_back({Phase::Enter, &contacts_[j]});
+        report(before[i], Phase::Exit, epoch);
+        report(contacts_[j], Phase::Enter, epoch);
       }
-      events.push_back({Phase::Stay, &contacts_[j]});
+      report(contacts_[j], Phase::Stay, epoch);
       ++i;
       ++j;
     }
   }
-  // contacts_ and before are not touched until every report is out, so the pointers hold.
-  for (const Event& e : events) report(*e.contact, e.phase, epoch);
+  before.clear();
 }
 
 // ---------------------------------------------------------------- reports

@@ -97,10 +97,6 @@ class Physics {
     Vec3 point, normal;  // normal from a toward b
   };
   enum class Phase { Enter, Stay, Exit };
-  struct Event {
-    Phase phase;
-    const Contact* contact;
-  };
 
   void step3D(float dt);
   void integrate(float dt);
@@ -124,6 +120,7 @@ class Physics {
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<uint32_t> pairStart_, pairFill_, pairOther_;  // candidate pairs bucketed by lower index
   std::vector<Touch> touches_;
+  std::vector<Contact> before_;  // last step's pairs while this step's are reported
 };
 
 }  // namespace engine
