@@ -1,3 +1,5 @@
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -56,6 +58,35 @@ TEST_F(AnimationTest, AnimatorPlaysNamedClipsAndRebindsToTheDefault) {
   advance(0.1);
   EXPECT_NEAR(a->time(), 0.2, 1e-4);
   Time::setTimeScale(1);
+}
+
+// The current clip is remembered by position: clips added later (the list grows and moves) and a
+// clip replaced under its name must not change what the current one reports.
+TEST_F(AnimationTest, CurrentClipStaysRightWhileClipsAreAddedAndReplaced) {
+  Animator* a = GameObject::create("model")->addComponent<Animator>();
+  a->addClip("walk", 1.0f, true);
+  a->addClip("attack", 0.5f);
+  a->Play("attack");
+  for (int i = 0; i < 40; ++i) a->addClip("extra" + std::to_string(i), 9.0f, true);
+  EXPECT_FLOAT_EQ(a->currentClipLength(), 0.5f);
+  EXPECT_FALSE(a->currentClipLoops());
+  a->addClip("attack", 0.25f, true);  // replaced in place
+  EXPECT_FLOAT_EQ(a->currentClipLength(), 0.25f);
+  EXPECT_TRUE(a->currentClipLoops());
+  a->setDefaultClip("extra39");
+  a->Rebind();
+  EXPECT_EQ(a->currentClip(), "extra39");
+  EXPECT_FLOAT_EQ(a->currentClipLength(), 9.0f);
+  advance(4.5);
+  EXPECT_NEAR(a->normalizedTime(), 0.5f, 1e-4f);
+
+  Animator* empty = GameObject::create("bare")->addComponent<Animator>();
+  empty->Rebind();
+  empty->Play("walk");
+  EXPECT_EQ(empty->currentClip(), "");
+  EXPECT_FLOAT_EQ(empty->currentClipLength(), 0.0f);
+  EXPECT_FALSE(empty->isFinished());
+  EXPECT_TRUE(empty->GetCurrentAnimatorClipInfo().empty());
 }
 
 TEST_F(AnimationTest, ParticleSystemStopsAfterItsDurationUnlessLooping) {

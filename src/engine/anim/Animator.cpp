@@ -21,10 +21,15 @@ void Animator::OnEnable() {
   }
 }
 
+int Animator::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
 const AnimationClip* Animator::find(std::string_view name) const {
-  for (const AnimationClip& c : clips_)
-    if (c.name == name) return &c;
-  return nullptr;
+  const int i = indexOf(name);
+  return i < 0 ? nullptr : &clips_[static_cast<size_t>(i)];
 }
 
 void Animator::addClip(std::string name, float length, bool loop) {
@@ -40,7 +45,10 @@ void Animator::addClip(std::string name, float length, bool loop) {
     }
   clips_.push_back({name, length, loop});
   if (default_.empty()) default_ = name;
-  if (current_.empty()) current_ = std::move(name);
+  if (current_.empty()) {
+    current_ = std::move(name);
+    currentIndex_ = static_cast<int>(clips_.size()) - 1;
+  }
 }
 
 void Animator::setDefaultClip(std::string_view name) {
@@ -57,19 +65,21 @@ float Animator::clipLength(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view name) {
-  if (!current_.empty() && name == current_ && !isFinished() && find(name)) return;
+  if (currentIndex_ >= 0 && name == current_ && !isFinished()) return;
   Play(name, 0, 0);
 }
 
 void Animator::Play(std::string_view name, int layer, float normalizedTime) {
   if (layer != 0) Log::warning("Animator: only layer 0 exists; playing '" + std::string(name) + "' there");
-  const AnimationClip* c = find(name);
-  if (!c) {
+  const int i = indexOf(name);
+  if (i < 0) {
     std::string owner = gameObject() ? gameObject()->name() : std::string("?");
     Log::warning("Animator on '" + owner + "': no clip named '" + std::string(name) + "'");
     return;
   }
+  const AnimationClip* c = &clips_[static_cast<size_t>(i)];
   current_ = c->name;
+  currentIndex_ = i;
   double n = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;
   time_ = n * c->length;
   playCount_++;
@@ -77,34 +87,35 @@ void Animator::Play(std::string_view name, int layer, float normalizedTime) {
 
 void Animator::Rebind() {
   current_ = default_;
+  currentIndex_ = indexOf(default_);
   time_ = 0;
 }
 
 bool Animator::currentClipLoops() const {
-  const AnimationClip* c = find(current_);
+  const AnimationClip* c = currentData();
   return c && c->loop;
 }
 
 float Animator::normalizedTime() const {
-  const AnimationClip* c = find(current_);
+  const AnimationClip* c = currentData();
   if (!c) return 0;
   if (c->length <= 0) return c->loop ? 0.0f : 1.0f;
   return static_cast<float>(time_ / c->length);
 }
 
 bool Animator::isFinished() const {
-  const AnimationClip* c = find(current_);
+  const AnimationClip* c = currentData();
   return c && !c->loop && time_ + 1e-6 >= c->length;
 }
 
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int) const {
-  const AnimationClip* c = find(current_);
+  const AnimationClip* c = currentData();
   if (!c) return {};
   return {AnimatorClipInfo{c, 1}};
 }
 
 void Animator::advance(double dt) {
-  const AnimationClip* c = find(current_);
+  const AnimationClip* c = currentData();
   if (!c || !(dt > 0) || !(speed > 0)) return;
   time_ += dt * speed;
   if (!c->loop && time_ > c->length) time_ = c->length;

@@ -58,7 +58,7 @@ class Animator : public Component {
   void Rebind();
 
   const std::string& currentClip() const { return current_; }  // empty without clips
-  float currentClipLength() const { return clipLength(current_); }
+  float currentClipLength() const { return currentData() ? currentData()->length : 0.0f; }
   bool currentClipLoops() const;
   double time() const { return time_; }  // seconds into the current clip
   float normalizedTime() const;
@@ -79,10 +79,14 @@ class Animator : public Component {
   friend class AnimationSystem;
   bool listed_ = false;  // in the animation system's list
   const AnimationClip* find(std::string_view name) const;
+  int indexOf(std::string_view name) const;  // -1 when there is no such clip
+  // The current clip without a search by name: clips are only ever added, so its index holds.
+  const AnimationClip* currentData() const { return currentIndex_ < 0 ? nullptr : &clips_[static_cast<size_t>(currentIndex_)]; }
 
   std::vector<AnimationClip> clips_;
   std::string default_;
   std::string current_;
+  int currentIndex_ = -1;  // of current_ in clips_
   double time_ = 0;
   int playCount_ = 0;
 };
