@@ -43,12 +43,9 @@ void Animator::addClip(std::string name, float length, bool loop) {
       c.loop = loop;
       return;
     }
-  clips_.push_back({name, length, loop});
   if (default_.empty()) default_ = name;
-  if (current_.empty()) {
-    current_ = std::move(name);
-    currentIndex_ = static_cast<int>(clips_.size()) - 1;
-  }
+  clips_.push_back({std::move(name), length, loop});
+  if (currentIndex_ < 0) currentIndex_ = static_cast<int>(clips_.size()) - 1;
 }
 
 void Animator::setDefaultClip(std::string_view name) {
@@ -65,7 +62,7 @@ float Animator::clipLength(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view name) {
-  if (currentIndex_ >= 0 && name == current_ && !isFinished()) return;
+  if (currentIndex_ >= 0 && name == currentClip() && !isFinished()) return;
   Play(name, 0, 0);
 }
 
@@ -78,7 +75,6 @@ void Animator::Play(std::string_view name, int layer, float normalizedTime) {
     return;
   }
   const AnimationClip* c = &clips_[static_cast<size_t>(i)];
-  current_ = c->name;
   currentIndex_ = i;
   double n = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;
   time_ = n * c->length;
@@ -86,9 +82,13 @@ void Animator::Play(std::string_view name, int layer, float normalizedTime) {
 }
 
 void Animator::Rebind() {
-  current_ = default_;
   currentIndex_ = indexOf(default_);
   time_ = 0;
+}
+
+const std::string& Animator::currentClip() const {
+  static const std::string none;
+  return currentIndex_ < 0 ? none : clips_[static_cast<size_t>(currentIndex_)].name;
 }
 
 bool Animator::currentClipLoops() const {

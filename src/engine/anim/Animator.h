@@ -57,7 +57,8 @@ class Animator : public Component {
   // Back to the default clip at time 0, as after the model was bound.
   void Rebind();
 
-  const std::string& currentClip() const { return current_; }  // empty without clips
+  // Empty without clips. Read it at once: adding a clip may move the text.
+  const std::string& currentClip() const;
   float currentClipLength() const { return currentData() ? currentData()->length : 0.0f; }
   bool currentClipLoops() const;
   double time() const { return time_; }  // seconds into the current clip
@@ -80,13 +81,12 @@ class Animator : public Component {
   bool listed_ = false;  // in the animation system's list
   const AnimationClip* find(std::string_view name) const;
   int indexOf(std::string_view name) const;  // -1 when there is no such clip
-  // The current clip without a search by name: clips are only ever added, so its index holds.
+  // Clips are only ever added, never removed, so the current clip is held by its index.
   const AnimationClip* currentData() const { return currentIndex_ < 0 ? nullptr : &clips_[static_cast<size_t>(currentIndex_)]; }
 
   std::vector<AnimationClip> clips_;
   std::string default_;
-  std::string current_;
-  int currentIndex_ = -1;  // of current_ in clips_
+  int currentIndex_ = -1;  // in clips_; -1 without clips
   double time_ = 0;
   int playCount_ = 0;
 };
