@@ -112,6 +112,12 @@ std::optional<Vec2> PointerDriver::cellPoint(int cell) {
   return toScreen(lc->grid->grids[static_cast<size_t>(cell)]->position());
 }
 
+// A press on a UI element never reaches the world below it: the name of the topmost one, if any.
+std::string PointerDriver::coveredBy(Vec2 p) const {
+  std::vector<GameObject*> hits = engine_.eventSystem().raycastAll(p);
+  return hits.empty() ? std::string() : hits.front()->name();
+}
+
 void PointerDriver::frames(int n) { engine_.runFrames(n); }
 
 void PointerDriver::down(Vec2 p) {
@@ -164,6 +170,8 @@ std::string PointerDriver::drag(int from, int to) {
   if (!unit) return "no unit on cell " + std::to_string(from);
   std::optional<Vec2> start = unitPoint(*unit);
   if (!start) return "the unit on cell " + std::to_string(from) + " cannot be reached by the pointer";
+  if (std::string cover = coveredBy(*start); !cover.empty())
+    return "the unit on cell " + std::to_string(from) + " is covered by '" + cover + "'";
 
   down(*start);
   frames(kSettleFrames);
@@ -197,6 +205,7 @@ std::string PointerDriver::sweep() {
     if (std::optional<Vec2> p = unitPoint(*a)) points.push_back(*p);
   }
   if (points.empty()) return "the bonus layout has no unit the pointer can reach";
+  if (std::string cover = coveredBy(points.front()); !cover.empty()) return "the bonus layout is covered by '" + cover + "'";
   down(points.front());
   for (size_t i = 1; i < points.size(); ++i) glide(points[i - 1], points[i]);
   frames(kSettleFrames);
