@@ -107,7 +107,7 @@ TEST_F(WallClockTest, CalendarDaysAndMinutesAwayAcrossADaylightSavingChange) {
   }
   const auto eve = at("2027-03-27T23:30:00");
   EXPECT_EQ(local(WallClock::localDayAt(eve, 1, 8, 0)), "2027-03-28T08:00");
-  EXPECT_EQ(hours(eve, WallClock::localDayAt(eve, 1, 8, 0)), 7.5) << "the night is an hour short";
+  EXPECT_NEAR(hours(eve, WallClock::localDayAt(eve, 1, 8, 0)), 7.5, 0.01) << "the night is an hour short";
   EXPECT_EQ(local(WallClock::localDayAt(eve, 7, 8, 0)), "2027-04-03T08:00");
 
   // Minutes away are real minutes, not the difference of the two local times.

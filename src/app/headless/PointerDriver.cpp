@@ -154,6 +154,29 @@ std::string PointerDriver::tap(const std::string& nameOrPath) {
     return "button '" + nameOrPath + "' is covered by '" + (hits.empty() ? std::string("nothing") : hits.front()->name()) + "'";
   engine_.input().queueDown(c);
   frames(1);
+  // The button may move or shrink during that frame (a popup still growing in at its creation):
+  // a press it did not take is reported, and released off the screen so that nothing is clicked.
+  GameObject* took = engine_.eventSystem().pressed();
+  if (took != button) {
+    engine_.input().queueUp(Vec2{-1, -1});
+    frames(kSettleFrames);
+    return "button '" + nameOrPath + "' did not take the press (" +
+           (took ? "'" + took->name() + "' did" : std::string("nothing was under the pointer")) +
+           "); it may still be opening, wait a moment";
+  }
+  // A popup that grows in (the consent question in its first frames) moves its buttons under the
+  // pointer: the release waits until the button is under it again, as a finger held there would,
+  // and is reported when it never is.
+  auto over = [&] {
+    std::vector<GameObject*> now = engine_.eventSystem().raycastAll(c);
+    return !now.empty() && pointerTarget(now.front()) == button;
+  };
+  for (int i = 0; i < kOpenWaitFrames && !over(); ++i) frames(1);
+  if (!over()) {
+    engine_.input().queueUp(Vec2{-1, -1});
+    frames(kSettleFrames);
+    return "button '" + nameOrPath + "' moved away from under the pointer before the release";
+  }
   engine_.input().queueUp(c);
   frames(kSettleFrames);
   return {};

@@ -20,6 +20,7 @@ class PointerDriver {
  public:
   static constexpr int kSettleFrames = 2;  // frames after a press, a stop and a release
   static constexpr int kMoveSteps = 6;     // moves of one frame each between two points
+  static constexpr int kOpenWaitFrames = 60;  // longest wait for a pressed button to be under the pointer again
 
   explicit PointerDriver(engine::Engine& engine) : engine_(engine) {}
 
