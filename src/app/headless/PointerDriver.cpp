@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/Popup.h"
 #include "game/GridSelection.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -115,7 +116,11 @@ std::optional<Vec2> PointerDriver::cellPoint(int cell) {
 // A press on a UI element never reaches the world below it: the name of the topmost one, if any.
 std::string PointerDriver::coveredBy(Vec2 p) const {
   std::vector<GameObject*> hits = engine_.eventSystem().raycastAll(p);
-  return hits.empty() ? std::string() : hits.front()->name();
+  if (hits.empty()) return {};
+  // Inside a popup the popup is named, the name its buttons are tapped by ("Only1TimePopup").
+  for (engine::Transform* t = &hits.front()->transform(); t; t = t->parent())
+    if (t->gameObject()->getComponent<Popup>()) return t->gameObject()->name();
+  return hits.front()->name();
 }
 
 void PointerDriver::frames(int n) { engine_.runFrames(n); }
