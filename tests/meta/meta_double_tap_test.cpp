@@ -62,7 +62,7 @@ class DoubleTapTest : public MetaTest {
   Wallet wallet() {
     return {PrefData::long_coin(),
             PrefData::gem(),
-            static_cast<int64_t>(lc().allies.size()),
+            static_cast<int64_t>(lc().allies.size() + lc().allies_dead.size()),  // fallen units count too
             LuckyBoxPopup::key_count(),
             PrefData::day_claimed(),
             ads_->requestCount(),
@@ -103,14 +103,14 @@ TEST_F(DoubleTapTest, EveryPayingButtonPaysOnce) {
       {"offline earnings, claim",
        [&t](Wallet w) {
          auto* p = t.ui().offlineEarningPopup;
-         p->Show(int64_t{30});
+         p->Show(int64_t{2000});  // a day and more away: three times the larger price
          w.coins += p->coin;
          return std::make_pair(t.under(p, "btn_claim"), w);
        }},
       {"offline earnings, video claim",
        [&t](Wallet w) {
          auto* p = t.ui().offlineEarningPopup;
-         p->Show(int64_t{30});
+         p->Show(int64_t{2000});  // a day and more away: three times the larger price
          w.coins += 4 * p->coin;
          w.requests += 1;
          return std::make_pair(t.under(p, "btn_claimx2"), w);
@@ -253,6 +253,27 @@ TEST_F(DoubleTapTest, EveryPayingButtonPaysOnce) {
          w.requests += 1;
          return std::make_pair(t.ui().btn_add_coin, w);
        }},
+      {"HUD, units by video (not enough coins)",
+       [&t](Wallet w) {
+         PrefData::set_long_coin(0);
+         w.coins = 0;
+         t.lc().UpdateButtonBuy();
+         auto shown = [](GameObject* o) { return o && o->activeSelf(); };
+         w.units += shown(t.lc().notbuy_animal_hotx4) ? 4 : shown(t.lc().notbuy_animal_hotx3) ? 3 : 2;
+         w.requests += 1;
+         return std::make_pair(t.lc().notbuy_animal, w);
+       },
+       1.0},
+      {"reinforcement during the battle",
+       [&t](Wallet w) {
+         t.lc().StartBattle();
+         t.advance(0.3);
+         w.units += 1;
+         w.coins = -1;  // hits pay coins meanwhile
+         w.requests += 1;
+         return std::make_pair(GameObject::find("btn_add_ally"), w);
+       },
+       0.8},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
