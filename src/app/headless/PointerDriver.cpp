@@ -18,6 +18,7 @@
 #include "units/Ally.h"
 
 using engine::GameObject;
+using engine::Ref;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -172,7 +173,10 @@ std::string PointerDriver::tap(const std::string& nameOrPath) {
   // A popup that grows in (the consent question in its first frames) moves its buttons under the
   // pointer: the release waits until the button is under it again, as a finger held there would,
   // and is reported when it never is.
+  // A button that its own press hid (an action on press) is released where it was.
+  Ref<GameObject> pressed(button);
   auto over = [&] {
+    if (!pressed || !pressed->activeInHierarchy()) return true;
     std::vector<GameObject*> now = engine_.eventSystem().raycastAll(c);
     return !now.empty() && pointerTarget(now.front()) == button;
   };
