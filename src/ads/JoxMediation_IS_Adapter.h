@@ -1,8 +1,9 @@
 #pragma once
 // The mediation adapter over the installed ad-network SDK (network label "ironSource"): sets the SDK
 // up once consent is known, serves rewarded requests with a video or, failing that, the full-screen
-// backup, keeps a backup loaded (a failed load is asked again after a growing pause), reports the revenue of every
-// impression to analytics and attribution, and passes the application's pause to the SDK.
+// backup, keeps a backup loaded (a failed load is asked again after a pause that grows to a cap),
+// reports the revenue of every impression to analytics and attribution, and passes the
+// application's pause to the SDK.
 //
 // Before Setup no SDK call has been made, so a rewarded request finds nothing and fails at once.
 // Main thread only; the SDK delivers its events there.
