@@ -184,7 +184,8 @@ std::string PointerDriver::tap(const std::string& nameOrPath) {
   if (!over()) {
     engine_.input().queueUp(Vec2{-1, -1});
     frames(kSettleFrames);
-    return "button '" + nameOrPath + "' moved away from under the pointer before the release";
+    return "button '" + nameOrPath +
+           "' moved away from under the pointer before the release; its popup may still be opening, wait a moment";
   }
   engine_.input().queueUp(c);
   frames(kSettleFrames);
