@@ -176,15 +176,40 @@ Tutorial* buildTutorial(Transform* ui) {
 }
 }  // namespace
 
+// The splash's title art, on a canvas of its own below the loader's (which outlives the splash
+// scene): sky and meadow, the title on its ribbon, and an ally and an enemy facing each other
+// over crossed swords. It is there from the first frame, behind the consent question too.
+void buildSplashArt() {
+  GameObject* canvas = createCanvas("SplashArtCanvas", {1080, 1920}, -1);
+  GameObject* sky = createUiObject("sky", &canvas->transform());
+  sky->getComponent<RectTransform>()->stretch();
+  sky->addComponent<Image>()->color = Color{0.42f, 0.72f, 0.95f};
+  GameObject* meadow = createUiObject("meadow", &canvas->transform(), {0, -700}, {4000, 1000});
+  meadow->addComponent<Image>()->color = Color{0.45f, 0.72f, 0.3f};
+  GameObject* main = createUiObject("main", &canvas->transform(), {0, 0}, {1080, 1920});
+  label("title", &main->transform(), {0, 560}, {860, 170}, "Plonko Gurbit", 100)->bold = true;
+  auto art = [&](const char* name, const char* sprite, Vec2 at, float size) {
+    auto* img = createUiObject(name, &main->transform(), at, {size, size})->addComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+  };
+  art("cloud_left", "cloud", {-330, 820}, 220);
+  art("cloud_right", "cloud", {360, 300}, 180);
+  art("ally", "animal_e7", {-270, -80}, 420);
+  art("enemy", "enemy_human_e15", {270, -80}, 420);
+  art("swords", "swords", {0, 60}, 260);
+  art("sparkle", "sparkle", {0, 300}, 120);
+}
+
 void buildSplashScene() {
   buildServices();
+  buildSplashArt();
   GameObject* canvas = createCanvas("SplashCanvas", {1080, 1920});
   auto* loader = canvas->addComponent<SceneData>();
+  // The loading line over the title art.
   GameObject* panel = createUiObject("content", &canvas->transform());
   panel->getComponent<RectTransform>()->stretch();
-  panel->addComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f};
-  label("title", &panel->transform(), {0, 200}, {900, 160}, "Plonko Gurbit", 96);
-  loader->txtLoading = label("txtLoading", &panel->transform(), {0, -300}, {700, 80}, "Loading 0%", 48);
+  loader->txtLoading = label("txtLoading", &panel->transform(), {0, -600}, {700, 80}, "Loading 0%", 48);
   loader->content = panel;
   panel->setActive(false);
 }
@@ -364,13 +389,13 @@ void buildGameScene(const GameContent& content) {
   lc->notbuy_human = button("notbuy_human", bg, {280, -560}, {400, 150}, videoColor);
   videoTag(lc->notbuy_human, "human_e1");
   label("text", &lc->notbuy_human->transform(), {70, 0}, {220, 100}, "免费 x2", 44);
-  // The big purchases buy one unit of tier 4 or 7: its picture and tier stand on the button.
+  // The big purchases buy one unit of tier 4 or 7: its picture with the tier's badge stands on the button.
   auto tierIcon = [](const char* name, GameObject* b, const std::string& sprite, const char* tier) {
     GameObject* o = createUiObject(name, &b->transform(), {-140, 0}, {110, 110});
     auto* img = o->addComponent<Image>();
     img->sprite = sprite;
     img->raycastTarget = false;
-    label("text", &o->transform(), {34, -34}, {60, 40}, tier, 30);
+    label("tier", &o->transform(), {}, {110, 110}, tier, 30);
     return o;
   };
   auto bigBuy = [&](const char* name, Vec2 at) {
@@ -380,12 +405,12 @@ void buildGameScene(const GameContent& content) {
   };
   lc->buy_animal2 = bigBuy("buy_animal2", {-280, -720});
   lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {80, 0}, {220, 90}, "0", 40);
-  lc->i_animal4 = tierIcon("i_animal4", lc->buy_animal2, "animal_e4", "e4");
-  lc->i_animal7 = tierIcon("i_animal7", lc->buy_animal2, "animal_e7", "e7");
+  lc->i_animal4 = tierIcon("i_animal4", lc->buy_animal2, "animal_e4", "4");
+  lc->i_animal7 = tierIcon("i_animal7", lc->buy_animal2, "animal_e7", "7");
   lc->buy_human2 = bigBuy("buy_human2", {280, -720});
   lc->txt_human2 = label("txt_human2", &lc->buy_human2->transform(), {80, 0}, {220, 90}, "0", 40);
-  lc->i_human4 = tierIcon("i_human4", lc->buy_human2, "human_e4", "e4");
-  lc->i_human7 = tierIcon("i_human7", lc->buy_human2, "human_e7", "e7");
+  lc->i_human4 = tierIcon("i_human4", lc->buy_human2, "human_e4", "4");
+  lc->i_human7 = tierIcon("i_human7", lc->buy_human2, "human_e7", "7");
   lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -560}, {800, 100}, "位置已满", 44)->gameObject();
   lc->txt_all_positio_filled->setActive(false);
   for (GameObject* b : {lc->buy_animal, lc->buy_human}) {

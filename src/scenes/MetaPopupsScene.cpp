@@ -50,14 +50,18 @@ void unitTiles(Transform* parent, const DailyRewardItem& units, Vec2 first, floa
 namespace {
 using namespace meta_ui;
 
-// A switch: child 0 the on picture, child 1 the off picture.
+// A switch: child 0 the on picture, child 1 the off picture. Each is a rounded track with its
+// knob at the end of its state and the state's word on the other side.
 GameObject* toggle(const std::string& name, Transform* parent, float y, const std::string& caption, std::function<void()> fn) {
   label(name + "_label", parent, {-180, y}, {360, 100}, caption, 48)->color = Color::black();
   GameObject* s = button(name, parent, {200, y}, {220, 100}, Color{1, 1, 1, 0});
-  Image* on = picture("on", &s->transform(), {}, {220, 100}, kGreen);
-  label("text", &on->transform(), {}, {220, 100}, "开", 44);
-  Image* off = picture("off", &s->transform(), {}, {220, 100}, kGrey);
-  label("text", &off->transform(), {}, {220, 100}, "关", 44);
+  auto track = [&](const char* state, Color color, float knobX, const char* word) {
+    Image* t = picture(state, &s->transform(), {}, {220, 100}, color, "pill");
+    label("text", &t->transform(), {-knobX * 0.9f, 0}, {120, 100}, word, 44);
+    picture("knob", &t->transform(), {knobX, 0}, {84, 84}, Color::white(), "circle");
+  };
+  track("on", kGreen, 60, "开");
+  track("off", kGrey, -60, "关");
   onClick(s, std::move(fn));
   return s;
 }
@@ -72,12 +76,15 @@ void buildSettings(Transform* ui, UIController* uic) {
 
 void buildRating(Transform* ui, UIController* uic) {
   auto* p = shell<RatingPopup>("RatingPopup", ui, Color{0.98f, 0.95f, 0.85f}, "");
-  p->txt_title = label("txt_title", p->main, {0, 300}, {820, 100}, "", 52);
-  p->txt_title->color = Color::black();
+  // The question stands on the title ribbon.
+  p->txt_title = p->main->find("title")->gameObject()->getComponent<Text>();
+  p->txt_title->fontSize = 44;
   for (int n = 1; n <= 5; ++n) {
+    // An empty star (the picture dimmed) with the chosen one over it.
     GameObject* b = button("star" + std::to_string(n), p->main, {-320.0f + 160.0f * static_cast<float>(n - 1), 60}, {140, 140},
-                           Color{0.75f, 0.75f, 0.75f});
-    Image* full = picture("full", &b->transform(), {}, {120, 120}, kGold, "circle");
+                           Color{0.3f, 0.3f, 0.3f});
+    b->getComponent<Image>()->sprite = "star";
+    Image* full = picture("full", &b->transform(), {}, {140, 140}, Color::white(), "star");
     full->gameObject()->setActive(false);
     p->stars.push_back(full->gameObject());
     onClick(b, [p, n] { p->SelectStar(n); });

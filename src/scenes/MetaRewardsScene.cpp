@@ -56,8 +56,8 @@ void buildWheel(Transform* ui, UIController* uic) {
                          k % 2 ? Color{0.9f, 0.45f, 0.35f} : Color{0.45f, 0.6f, 0.9f}, "circle");
     seg->transform().setLocalEulerAngles({0, 0, -45.0f * static_cast<float>(k)});
     GameObject* holder = createUiObject("reward", &seg->transform(), {}, {150, 150});
-    picture("coin", &holder->transform(), {0, 25}, {60, 60}, kGold, "circle");
-    picture("key", &holder->transform(), {0, 25}, {36, 64}, Color{1.0f, 0.95f, 0.5f});
+    picture("coin", &holder->transform(), {0, 25}, {70, 70}, Color::white(), "coin");
+    picture("key", &holder->transform(), {0, 25}, {70, 70}, Color::white(), "key");
     p->txt_rewards.push_back(label("txt_reward" + std::to_string(k), &holder->transform(), {0, -35}, {150, 50}, "", 34));
     p->rewards_obj.push_back(&seg->transform());
   }
@@ -74,7 +74,7 @@ void buildWheel(Transform* ui, UIController* uic) {
   p->btn_spin = captioned("btn_spin", p->main, {0, -400}, {420, 140}, kGreen, "免费旋转", [p] { p->Spin(true); }, 52);
   p->btn_spin_video = captioned("btn_spin_video", p->main, {0, -400}, {420, 140}, kOrange, "▶ 旋转", [p] { p->SpinVideo(); }, 52);
   GameObject* fly = createUiObject("key_fly", &p->transform(), {}, {120, 200});
-  fly->addComponent<Image>()->color = Color{1.0f, 0.95f, 0.5f};
+  fly->addComponent<Image>()->sprite = "key";
   fly->getComponent<Image>()->raycastTarget = false;
   fly->setActive(false);
   p->key_fly = fly;
@@ -84,8 +84,10 @@ void buildWheel(Transform* ui, UIController* uic) {
 void buildBox(Transform* ui, UIController* uic, const MetaContent& meta) {
   auto* p = shell<LuckyBoxPopup>("LuckyBoxPopup", ui, Color{0.9f, 0.8f, 0.5f}, "幸运宝箱");
   for (int i = 0; i < 3; ++i) {
-    Image* key = picture("key" + std::to_string(i), p->main, {-120.0f + 120.0f * static_cast<float>(i), 360}, {70, 100}, kGold);
-    picture("spent", &key->transform(), {}, {70, 100}, Color{0.35f, 0.35f, 0.35f, 0.9f})->gameObject()->setActive(false);
+    // A held key; "spent" covers it with the same key in shadow.
+    Image* key = picture("key" + std::to_string(i), p->main, {-120.0f + 120.0f * static_cast<float>(i), 360}, {100, 100},
+                         Color::white(), "key");
+    picture("spent", &key->transform(), {}, {100, 100}, Color{0.25f, 0.25f, 0.3f}, "key")->gameObject()->setActive(false);
     p->arrayKeys.push_back(key->gameObject());
   }
   const int cols = meta.lucky_boxes <= 4 ? 2 : 3;
@@ -93,11 +95,12 @@ void buildBox(Transform* ui, UIController* uic, const MetaContent& meta) {
     const int r = k / cols, c = k % cols;
     const Vec2 pos{(static_cast<float>(c) - static_cast<float>(cols - 1) / 2.0f) * 250.0f, 170.0f - 200.0f * static_cast<float>(r)};
     GameObject* b = button("box" + std::to_string(k), p->main, pos, {220, 180}, Color{1, 1, 1, 0});
-    p->chestImg.push_back(picture("chest", &b->transform(), {}, {200, 160}, Color{0.55f, 0.33f, 0.15f})->gameObject());
-    picture("lock", &p->chestImg.back()->transform(), {0, 10}, {40, 50}, kGold);
-    p->coinImg.push_back(picture("coins", &b->transform(), {}, {200, 160}, Color{0.98f, 0.88f, 0.35f})->gameObject());
+    // A closed chest with its lock; opened, a bag of coins above the amount it paid.
+    p->chestImg.push_back(picture("chest", &b->transform(), {}, {170, 170}, Color::white(), "chest")->gameObject());
+    picture("lock", &p->chestImg.back()->transform(), {0, -45}, {60, 60}, Color::white(), "lock");
+    p->coinImg.push_back(picture("coins", &b->transform(), {0, 20}, {130, 130}, Color::white(), "money_bag")->gameObject());
     p->coinImg.back()->setActive(false);
-    Text* amount = label("txt_coin" + std::to_string(k), &b->transform(), {}, {200, 80}, "", 48);
+    Text* amount = label("txt_coin" + std::to_string(k), &b->transform(), {0, -60}, {220, 60}, "", 44);
     amount->color = kDark;
     amount->gameObject()->setActive(false);
     p->cointTxt.push_back(amount);

@@ -119,7 +119,8 @@ WinPopup* buildResultPopup(Transform* ui) {
   wp->txt_coin_levels.push_back(coins);
 
   wp->bonus = buildBonusBar(wp, main);
-  wp->i_next = image("i_next", main, {0, -130}, {90, 90}, Color{0.3f, 0.8f, 0.35f, 1}, "circle")->gameObject();
+  // The bonus taken: a check mark where the bar was.
+  wp->i_next = image("i_next", main, {0, -110}, {150, 150}, Color{1, 1, 1, 1}, "check")->gameObject();
 
   wp->btn_next = button("btn_next", main, {0, static_cast<float>(wp->start_next_y)}, {420, 150}, Color{0.3f, 0.75f, 0.35f});
   image("icon", &wp->btn_next->transform(), {-160, 0}, {70, 70}, Color{1, 1, 1, 1}, "arrow");
