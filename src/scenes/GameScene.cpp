@@ -195,8 +195,8 @@ void buildSplashArt() {
   };
   art("cloud_left", "cloud", {-330, 820}, 220);
   art("cloud_right", "cloud", {360, 300}, 180);
-  art("ally", "animal_e7", {-270, -80}, 420);
-  art("enemy", "enemy_human_e15", {270, -80}, 420);
+  art("ally", "human_e13", {-270, -80}, 420);
+  art("enemy", "enemy_animal_e14", {270, -80}, 420);
   art("swords", "swords", {0, 60}, 260);
   art("sparkle", "sparkle", {0, 300}, 120);
 }

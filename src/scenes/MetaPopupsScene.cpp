@@ -58,7 +58,7 @@ GameObject* toggle(const std::string& name, Transform* parent, float y, const st
   auto track = [&](const char* state, Color color, float knobX, const char* word) {
     Image* t = picture(state, &s->transform(), {}, {220, 100}, color, "pill");
     label("text", &t->transform(), {-knobX * 0.9f, 0}, {120, 100}, word, 44);
-    picture("knob", &t->transform(), {knobX, 0}, {84, 84}, Color::white(), "circle");
+    picture("knob", &t->transform(), {knobX, 0}, {84, 84}, Color::white(), "pill");
   };
   track("on", kGreen, 60, "开");
   track("off", kGrey, -60, "关");
