@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/ButtonEffectLogic.h"
 #include "game/PrefData.h"
 #include "meta/MetaActions.h"
@@ -53,7 +54,7 @@ void DailyReward::drawCalendar(int current) {
 void DailyReward::PressDay(int k) {
   if (k < calendar_ || (k < static_cast<int>(btns.size()) && btns[static_cast<size_t>(k)] && !btns[static_cast<size_t>(k)]->interactable))
     return;
-  if (k > calendar_) meta::toast("The next day's reward", false);
+  if (k > calendar_) meta::toast(tr("toast.next_day"), false);
 }
 
 void DailyReward::grant(int index) {
@@ -77,7 +78,7 @@ void DailyReward::ClaimByVideo() {
   meta::watchVideo(this, AdsAdapter::where::rw_x2_daily_reward, [this] {
     videoPending_ = false;
     Claim();
-  }, meta::kVideoFailed, [this] { videoPending_ = false; });
+  }, meta::videoFailed(), [this] { videoPending_ = false; });
 }
 
 void DailyReward::ClaimNextDay() {
@@ -89,7 +90,7 @@ void DailyReward::ClaimNextDay() {
     PrefData::set_day_claimed(day_count_from_install + 1);
     grant(cycleIndex(day_count_from_install));
     ActiveBtnClaimNextDay();
-  }, meta::kVideoFailed, [this] { videoPending_ = false; });
+  }, meta::videoFailed(), [this] { videoPending_ = false; });
 }
 
 void DailyReward::ActiveBtnClaimNextDay() {

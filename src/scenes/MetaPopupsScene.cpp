@@ -4,6 +4,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "meta/DailyRewardItem.h"
 #include "meta/RatingPopup.h"
 #include "meta/SettingPopup.h"
@@ -55,22 +56,22 @@ using namespace meta_ui;
 GameObject* toggle(const std::string& name, Transform* parent, float y, const std::string& caption, std::function<void()> fn) {
   label(name + "_label", parent, {-180, y}, {360, 100}, caption, 48)->color = Color::black();
   GameObject* s = button(name, parent, {200, y}, {220, 100}, Color{1, 1, 1, 0});
-  auto track = [&](const char* state, Color color, float knobX, const char* word) {
+  auto track = [&](const char* state, Color color, float knobX, const std::string& word) {
     Image* t = picture(state, &s->transform(), {}, {220, 100}, color, "pill");
     label("text", &t->transform(), {-knobX * 0.9f, 0}, {120, 100}, word, 44);
     picture("knob", &t->transform(), {knobX, 0}, {84, 84}, Color::white(), "pill");
   };
-  track("on", kGreen, 60, "开");
-  track("off", kGrey, -60, "关");
+  track("on", kGreen, 60, engine::tr("settings.on"));
+  track("off", kGrey, -60, engine::tr("settings.off"));
   onClick(s, std::move(fn));
   return s;
 }
 
 void buildSettings(Transform* ui, UIController* uic) {
-  auto* p = shell<SettingPopup>("SettingPopup", ui, Color{0.92f, 0.92f, 0.96f}, "设置");
-  p->sound = toggle("sound", p->main, 200, "音效", [p] { p->Sound(); });
-  p->music = toggle("music", p->main, 40, "音乐", [p] { p->Music(); });
-  p->vibrate = toggle("vibrate", p->main, -120, "震动", [p] { p->Vibrate(); });
+  auto* p = shell<SettingPopup>("SettingPopup", ui, Color{0.92f, 0.92f, 0.96f}, engine::tr("settings.title"));
+  p->sound = toggle("sound", p->main, 200, engine::tr("settings.sound"), [p] { p->Sound(); });
+  p->music = toggle("music", p->main, 40, engine::tr("settings.music"), [p] { p->Music(); });
+  p->vibrate = toggle("vibrate", p->main, -120, engine::tr("settings.vibrate"), [p] { p->Vibrate(); });
   uic->settingPopup = p;
 }
 
@@ -90,7 +91,7 @@ void buildRating(Transform* ui, UIController* uic) {
     onClick(b, [p, n] { p->SelectStar(n); });
   }
   p->hand = picture("hand", p->main, {360, -40}, {100, 100}, Color{1, 1, 1, 0.95f}, "hand")->gameObject();
-  captioned("btn_rate", p->main, {0, -300}, {420, 140}, kGreen, "评分", [p] { p->RateUs(); }, 56);
+  captioned("btn_rate", p->main, {0, -300}, {420, 140}, kGreen, engine::tr("rating.rate"), [p] { p->RateUs(); }, 56);
   uic->ratingPopup = p;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "meta/DictionaryPopup.h"
 #include "meta/SummonPopup.h"
 #include "meta/UIController.h"
@@ -67,15 +68,15 @@ void stats(Transform* card) {
 void tabs(Transform* main, GameObject*& activeAnimal, GameObject*& activeHuman, std::function<void()> animal,
           std::function<void()> human, std::function<void()> enemy) {
   const float y = kPanelH / 2 - 190;
-  captioned("tab_animal", main, {-300, y}, {280, 100}, kAnimalColor, "动物", std::move(animal), 44);
-  captioned("tab_human", main, {0, y}, {280, 100}, kHumanColor, "射手", std::move(human), 44);
-  captioned("tab_enemy", main, {300, y}, {280, 100}, kGrey, "敌人", std::move(enemy), 44);
+  captioned("tab_animal", main, {-300, y}, {280, 100}, kAnimalColor, engine::tr("units.tab_animal"), std::move(animal), 44);
+  captioned("tab_human", main, {0, y}, {280, 100}, kHumanColor, engine::tr("units.tab_human"), std::move(human), 44);
+  captioned("tab_enemy", main, {300, y}, {280, 100}, kGrey, engine::tr("units.tab_enemy"), std::move(enemy), 44);
   activeAnimal = picture("img_active_animal", main, {-300, y - 62}, {280, 12}, kDark)->gameObject();
   activeHuman = picture("img_active_human", main, {0, y - 62}, {280, 12}, kDark)->gameObject();
 }
 
 void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<SummonPopup>("SummonPopup", ui, Color{0.93f, 0.9f, 1.0f}, "召唤");
+  auto* p = shell<SummonPopup>("SummonPopup", ui, Color{0.93f, 0.9f, 1.0f}, engine::tr("summon.title"));
   tallPanel(p->main);
   p->animalLevelData = &content.units;
   tabs(p->main, p->img_active_animal, p->img_active_human, [p] { p->ShowAnimal(); }, [p] { p->ShowHuman(); },
@@ -96,10 +97,10 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
       label("txt_gem", c, {-30, -140}, {90, 44}, "", kText)->color = kDark;                          // 4
       // The whole card buys; the green mark says so.
       Image* buy = picture("buy", c, {62, -140}, {104, 46}, kGreen, "pill");                        // 5
-      label("text", &buy->transform(), {}, {104, 46}, "召唤", kText);
+      label("text", &buy->transform(), {}, {104, 46}, engine::tr("summon.buy"), kText);
       // The newest tier's badge sits on the picture's upper corner, clear of every number.
       Image* fresh = picture("summon", c, {80, 140}, {76, 50}, Color{0.95f, 0.25f, 0.25f}, "pill");  // 6
-      label("text", &fresh->transform(), {}, {76, 50}, "新", kText);
+      label("text", &fresh->transform(), {}, {76, 50}, engine::tr("summon.new"), kText);
       rows.push_back(c);
     }
   }
@@ -108,7 +109,7 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
 }
 
 void buildDictionary(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<DictionaryPopup>("DictionaryPopup", ui, Color{0.9f, 0.97f, 0.92f}, "图鉴");
+  auto* p = shell<DictionaryPopup>("DictionaryPopup", ui, Color{0.9f, 0.97f, 0.92f}, engine::tr("collection.title"));
   tallPanel(p->main);
   p->animalLevelData = &content.units;
   tabs(p->main, p->img_active_animal, p->img_active_human, [p] { p->ShowAnimal(); }, [p] { p->ShowHuman(); },
