@@ -99,8 +99,8 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
       Image* buy = picture("buy", c, {62, -140}, {104, 46}, kGreen, "pill");                        // 5
       label("text", &buy->transform(), {}, {104, 46}, engine::tr("summon.buy"), kText);
       // The newest tier's badge sits on the picture's upper corner, clear of every number.
-      Image* fresh = picture("summon", c, {80, 140}, {76, 50}, Color{0.95f, 0.25f, 0.25f}, "pill");  // 6
-      label("text", &fresh->transform(), {}, {76, 50}, engine::tr("summon.new"), kText);
+      Image* fresh = picture("summon", c, {68, 140}, {100, 50}, Color{0.95f, 0.25f, 0.25f}, "pill");  // 6
+      label("text", &fresh->transform(), {}, {100, 50}, engine::tr("summon.new"), kText);
       rows.push_back(c);
     }
   }
