@@ -61,7 +61,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
       {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
       {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck},
-      {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}, {"--lang", &s.lang}};
+      {"--record", &s.record},        {"--window-script", &s.windowScript},        {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}, {"--lang", &s.lang}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -80,8 +80,8 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
     } else if (auto it = text.find(a); it != text.end()) {
       if (!value(*it->second)) return s;
       // An empty value given on purpose is a mistake, not a request for the default.
-      if (it->second->empty() && (a == "--data-dir" || a == "--script")) {
-        error = a + " needs a " + (a == "--script" ? "file name" : "folder name") + ", not an empty text";
+      if (it->second->empty() && (a == "--data-dir" || a == "--script" || a == "--record")) {
+        error = a + " needs a " + (a == "--data-dir" ? "folder name" : "file name") + ", not an empty text";
         return s;
       }
     } else if (a == "--seed") {
@@ -116,7 +116,10 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
 std::string AppSettings::usage() {
   return R"(Usage: plonko-gurbit [options]
   --headless               run the frame loop without a window
-  --script FILE|-          run automation commands from FILE (or standard input), headless
+  --script FILE|-          run automation commands from FILE (or standard input), headless;
+                           a recording made with --record is replayed
+  --record FILE            record this run (window or headless) into FILE for replay
+  --window-script FILE     in the window: play FILE's gestures as mouse events (tests)
   --autoplay N             let the bot play N levels, headless (after --script's commands)
   --seconds S              headless run length when there is no script or bot (default 0)
   --screenshot FILE        write a PNG of the last frame

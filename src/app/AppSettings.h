@@ -20,6 +20,8 @@ struct AppSettings {
 
   bool headless = false;      // --headless
   std::string script;         // --script FILE|-
+  std::string record;         // --record FILE: write a replayable recording of the run
+  std::string windowScript;   // --window-script FILE: gestures for the window, as mouse events (tests)
   int autoplay = 0;           // --autoplay N
   std::string screenshot;     // --screenshot FILE
   double screenshotAfter = 0; // --screenshot-after S: the window closes after S seconds (then the shot)

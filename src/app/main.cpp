@@ -12,6 +12,7 @@
 #include "app/Language.h"
 #include "app/Runner.h"
 #include "app/StopSignal.h"
+#include "app/replay/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
   if (settings.seed) engine::Random::seed(*settings.seed);
   app::applyPresentationSettings(settings);
+  // A recording is set up (or a replay checked and its settings taken) before anything reads them.
+  if (!app::session::prepare(settings, argc, argv, error)) {
+    std::fprintf(stderr, "plonko-gurbit: %s\n", error.c_str());
+    return 2;
+  }
 
   auto content = GameContent::load(GameContent::defaultDir(), error);
   if (!content) {
@@ -61,6 +67,10 @@ int main(int argc, char** argv) {
 
   auto folder = engine::DataFolder::resolve(settings.dataDir);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
+  if (!app::session::startStore(*store, error)) {
+    std::fprintf(stderr, "plonko-gurbit: %s\n", error.c_str());
+    return 2;
+  }
   engine::PlayerPrefs::bind(store.get());
   if (!app::chooseLanguage(settings.lang, error)) {
     std::fprintf(stderr, "plonko-gurbit: %s\n", error.c_str());
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
   const bool headless = settings.headless || !settings.script.empty() || settings.autoplay > 0;
   platform::JsonLinesRecorder::setFolder(folder);
   platform::AdNetwork::install(std::make_shared<platform::LocalAdNetwork>(
-      platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete), headless));
+      platform::parseAdPolicy(settings.ads).value_or(platform::AdPolicy::complete), app::session::adsCloseThemselves(headless)));
   platform::Analytics::install(std::make_shared<platform::LocalAnalytics>(
       platform::parseDependencyStatus(settings.analyticsCheck).value_or(platform::DependencyStatus::Available)));
   JoxMediation_IS_Adapter::buildAppKey = settings.mediationKey;
@@ -96,7 +106,9 @@ int main(int argc, char** argv) {
     orvex::SetHost(&host);
     scenes::registerScenes(shared);
     engine.scenes().loadNow(0);
+    app::session::attach(engine);
     status = headless ? app::runHeadless(engine, settings) : app::runDesktop(engine, settings);
+    app::session::finish();
     // The window closed, the script quit, the run ended or a signal asked to stop: one stop path.
     if (!app::quitIfStopRequested(engine)) engine.quit();
     if (!settings.screenshot.empty() && !app::writeScreenshot(engine, settings.screenshot) && status == 0) status = 1;

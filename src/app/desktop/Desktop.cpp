@@ -42,6 +42,14 @@ int runDesktop(engine::Engine& engine, const AppSettings& settings) {
     }
     if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("The address could not be opened: ") + SDL_GetError());
   });
+  WindowScript script;
+  if (!settings.windowScript.empty()) {
+    if (!script.load(settings.windowScript)) {
+      engine::Log::error("Cannot read the window script " + settings.windowScript);
+      return 1;
+    }
+    window.drive(&script);
+  }
   int status = window.run(settings.screenshotAfter);
   engine::Application::setURLOpener(nullptr);
   return status;

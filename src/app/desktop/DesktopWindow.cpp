@@ -1,8 +1,10 @@
 #include "app/desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "app/StopSignal.h"
+#include "app/replay/SessionRecorder.h"
 #include "app/desktop/FrameRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,20 @@
 #include "engine/tween/Tween.h"
 
 namespace app {
+namespace {
+
+// Application events reach the recording (when one is made) before the game.
+void applyFocus(engine::Engine& engine, bool on) {
+  if (SessionRecorder* r = SessionRecorder::active()) r->focus(on);
+  engine.setFocus(on);
+}
+
+void applyPause(engine::Engine& engine, bool on) {
+  if (SessionRecorder* r = SessionRecorder::active()) r->pause(on);
+  engine.setPause(on);
+}
+
+}  // namespace
 
 DesktopWindow::DesktopWindow(engine::Engine& engine) : engine_(engine) {}
 
@@ -67,8 +83,10 @@ void DesktopWindow::syncSize() {
   SDL_GetWindowSize(window_, &map_.windowW, &map_.windowH);
   SDL_GetRendererOutputSize(renderer_, &map_.outputW, &map_.outputH);
   if (map_.outputW > 0 && map_.outputH > 0 &&
-      (map_.outputW != engine_.screenWidth() || map_.outputH != engine_.screenHeight()))
+      (map_.outputW != engine_.screenWidth() || map_.outputH != engine_.screenHeight())) {
+    if (SessionRecorder* r = SessionRecorder::active()) r->screen(map_.outputW, map_.outputH);
     engine_.setScreenSize(map_.outputW, map_.outputH);
+  }
 }
 
 void DesktopWindow::handle(const SDL_Event& e) {
@@ -110,30 +128,30 @@ void DesktopWindow::handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!engine_.hasFocus()) engine_.setFocus(true);
+          if (!engine_.hasFocus()) applyFocus(engine_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (engine_.hasFocus()) engine_.setFocus(false);
+          if (engine_.hasFocus()) applyFocus(engine_, false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
-          if (!engine_.paused()) engine_.setPause(true);
+          if (!engine_.paused()) applyPause(engine_, true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
-          if (engine_.paused()) engine_.setPause(false);
+          if (engine_.paused()) applyPause(engine_, false);
           break;
         default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      if (!engine_.paused()) engine_.setPause(true);
+      if (!engine_.paused()) applyPause(engine_, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (engine_.paused()) engine_.setPause(false);
+      if (engine_.paused()) applyPause(engine_, false);
       break;
     default: break;
   }
@@ -164,6 +182,7 @@ int DesktopWindow::run(double stopAfter) {
   double drawCost = 0;  // seconds, recent average of drawing and presenting one frame
   while (!closed_ && !engine_.quitting()) {
     if (quitIfStopRequested(engine_)) break;  // a signal: the stop path of a closed window
+    if (script_) script_->beforeFrame(engine_, window_, map_, std::cout);
     SDL_Event e;
     bool events = false;
     while (SDL_PollEvent(&e)) {

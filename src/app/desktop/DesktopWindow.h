@@ -10,6 +10,7 @@
 #include "app/AppSettings.h"
 #include "app/desktop/AudioMixer.h"
 #include "app/desktop/PointerMap.h"
+#include "app/desktop/WindowScript.h"
 
 namespace engine {
 class Engine;
@@ -33,6 +34,8 @@ class DesktopWindow {
   // Runs frames until the window is closed, the game quits, or `stopAfter` seconds of real time
   // have passed (when above 0). Returns the exit status.
   int run(double stopAfter);
+  // Frames from now on first take the script's next gestures (tests of the desktop build).
+  void drive(WindowScript* script) { script_ = script; }
 
  private:
   void handle(const SDL_Event& e);
@@ -51,6 +54,7 @@ class DesktopWindow {
   bool fingerDown_ = false;
   PointerMap map_;
   AudioMixer mixer_;
+  WindowScript* script_ = nullptr;
 };
 
 }  // namespace app

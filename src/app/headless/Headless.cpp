@@ -6,6 +6,7 @@
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/StdinScript.h"
+#include "app/replay/Session.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -13,6 +14,7 @@ namespace app {
 // A script runs first (from a file, or standard input for "-"); then the bot plays its levels.
 // With neither, `seconds` of game time run. Error lines of the script do not change the status.
 int runHeadless(engine::Engine& engine, const AppSettings& settings) {
+  if (session::replaying()) return session::replay(engine);
   if (!settings.script.empty()) {
     ScriptRunner runner(engine, std::cout);
     if (settings.script == "-") {

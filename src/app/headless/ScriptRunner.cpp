@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 #include "app/StopSignal.h"
 #include "app/headless/StateDump.h"
+#include "app/replay/SessionRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
 #include "platform/Services.h"
@@ -39,6 +40,7 @@ bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
 
 std::string ScriptRunner::execute(const ScriptCommand& c) {
   using Op = ScriptCommand::Op;
+  SessionRecorder::noteScript(c);
   switch (c.op) {
     case Op::Wait: advanceWhilePlaying(engine_, c.seconds); return {};
     case Op::Frames: engine_.runFrames(c.count); return {};

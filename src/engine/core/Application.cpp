@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 namespace engine {
 namespace {
 bool g_reachable = true;
+std::optional<uint64_t> g_idSeed;  // seedDeviceIdentifier
 std::vector<std::string> g_urls;
 std::function<void(const std::string&)> g_opener;
 // Not a game key: the engine's own bookkeeping in the same store.
@@ -46,11 +48,13 @@ double Application::realtimeSinceStartup() {
 bool Application::internetReachable() { return g_reachable; }
 void Application::setInternetReachable(bool on) { g_reachable = on; }
 
+void Application::seedDeviceIdentifier(uint64_t seed) { g_idSeed = seed; }
+
 std::string Application::deviceUniqueIdentifier() {
   std::string id = PlayerPrefs::GetString(kDeviceIdKey);
   if (!id.empty()) return id;
   std::random_device rd;
-  std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+  std::mt19937_64 gen(g_idSeed ? *g_idSeed : (static_cast<uint64_t>(rd()) << 32) ^ rd());
   static const char* hex = "0123456789abcdef";
   for (int i = 0; i < 32; ++i) id.push_back(hex[gen() & 15]);
   PlayerPrefs::SetString(kDeviceIdKey, id);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Facts about the running application and the device, as the platform would report them.
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ class Application {
 
   // Made once per installation and kept in the settings store.
   static std::string deviceUniqueIdentifier();
+  // Draws a new device identifier from `seed` instead of the system's entropy (a recorded or
+  // replayed session, whose saved store must come out the same).
+  static void seedDeviceIdentifier(uint64_t seed);
 
   // Opening an external address is recorded (and printed), then handed to the opener when one is
   // set (the desktop front end sets the system's); headless runs only record it.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,15 @@ using Duration = std::chrono::system_clock::duration;
 
 // Offset from the system clock in system-clock ticks; atomic so worker threads read it safely.
 std::atomic<Duration::rep> g_offset{0};
+
+// While held: the system-clock reading now() is based on; kFlowing when the clock flows.
+constexpr Duration::rep kFlowing = std::numeric_limits<Duration::rep>::min();
+std::atomic<Duration::rep> g_heldBase{kFlowing};
+
+std::chrono::system_clock::time_point systemNow() {
+  const Duration::rep held = g_heldBase.load(std::memory_order_relaxed);
+  return held == kFlowing ? std::chrono::system_clock::now() : std::chrono::system_clock::time_point(Duration(held));
+}
 
 constexpr std::chrono::seconds kMaxOffset{200LL * 366 * 24 * 3600};
 
@@ -83,9 +93,18 @@ bool storeOffset(Duration offset) {
 
 }  // namespace
 
-WallClock::TimePoint WallClock::now() {
+WallClock::TimePoint WallClock::now() { return systemNow() + Duration(g_offset.load(std::memory_order_relaxed)); }
+
+WallClock::TimePoint WallClock::flowing() {
   return std::chrono::system_clock::now() + Duration(g_offset.load(std::memory_order_relaxed));
 }
+
+void WallClock::hold(TimePoint reading) {
+  g_heldBase.store((reading - Duration(g_offset.load(std::memory_order_relaxed))).time_since_epoch().count(),
+                   std::memory_order_relaxed);
+}
+
+void WallClock::release() { g_heldBase.store(kFlowing, std::memory_order_relaxed); }
 
 bool WallClock::setLocalNow(const std::string& iso) {
   // Exactly "YYYY-MM-DDTHH:MM:SS".
@@ -109,8 +128,7 @@ bool WallClock::setLocalNow(const std::string& iso) {
   tm.tm_sec = s;
   tm.tm_isdst = -1;  // let the time zone decide whether daylight saving applies
   const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1) || !storeOffset(std::chrono::system_clock::from_time_t(t) -
-                                                         std::chrono::system_clock::now())) {
+  if (t == static_cast<std::time_t>(-1) || !storeOffset(std::chrono::system_clock::from_time_t(t) - systemNow())) {
     Log::error("WallClock: local time " + quoted(iso) + " is out of range");
     return false;
   }
@@ -142,7 +160,10 @@ bool WallClock::applyCommand(const std::string& command) {
   return setLocalNow(command);
 }
 
-void WallClock::reset() { g_offset.store(0, std::memory_order_relaxed); }
+void WallClock::reset() {
+  g_offset.store(0, std::memory_order_relaxed);
+  release();
+}
 
 std::tm WallClock::localTime(TimePoint t) {
   const std::time_t tt = std::chrono::system_clock::to_time_t(t);

@@ -34,6 +34,14 @@ class WallClock {
   // Back to the plain system clock.
   static void reset();
 
+  // Holds the clock at `reading`: now() returns it (moved by advance/setLocalNow) until the next
+  // hold or release(). Recording and replaying a session hold it for each frame, so that both runs
+  // read the same time.
+  static void hold(TimePoint reading);
+  static void release();
+  // What now() would read if the clock were not held.
+  static TimePoint flowing();
+
   // Local broken-down time (localtime_r) of a time point, and of now().
   static std::tm localTime(TimePoint t);
   static std::tm localNow();

@@ -367,4 +367,10 @@ void SettingsStore::save() {
     Log::warning("SettingsStore: save of " + file_.string() + " could not complete its checkpoint");
 }
 
+std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> SettingsStore::entries() const {
+  std::vector<std::pair<std::string, Value>> out(entries_.begin(), entries_.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
 }  // namespace engine

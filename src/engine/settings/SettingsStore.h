@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,6 +47,8 @@ class SettingsStore {
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
   void deleteAll();
+  // Every key with its value, sorted by key (a session recording's starting store).
+  std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> entries() const;
 
   // Writes every change since the last commit in one transaction. A failed commit is rolled back
   // and retried at the next call; its error line is written once until a commit succeeds again.

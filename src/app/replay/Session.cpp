@@ -1,0 +1,191 @@
+#include "app/replay/Session.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/ArtLibrary.h"
+#include "app/replay/BuildIdentity.h"
+#include "app/replay/FolderDigest.h"
+#include "app/replay/SessionRecorder.h"
+#include "app/replay/SessionReplay.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
+#include "engine/settings/SettingsStore.h"
+#include "scenes/GameContent.h"
+
+namespace app::session {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr uint64_t kDeviceIdSalt = 0x9e3779b97f4a7c15ULL;  // the device id's draws differ from the game's
+
+struct State {
+  std::unique_ptr<SessionRecorder> recorder;
+  json header;  // the recording's header, for the store
+  std::string replayFile;
+  bool replayWindow = false;
+} g;
+
+std::string envText(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string shortDigest(const json& v) { return v.is_string() ? v.get<std::string>().substr(0, 12) : v.dump(); }
+
+json readHeader(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.size() > (1u << 24)) return nullptr;
+  json h = json::parse(line, nullptr, false);
+  return h.is_object() && h.contains("plonko_recording") ? h : json(nullptr);
+}
+
+// One line naming what the recording and this build disagree on; empty when they agree.
+std::string mismatch(const json& h) {
+  if (h["plonko_recording"] != kFormat)
+    return "it is in recording format " + h["plonko_recording"].dump() + "; this build reads format " + std::to_string(kFormat);
+  if (h["build"] != buildIdentity())
+    return "it was recorded by build " + h["build"].dump() + "; this is build \"" + buildIdentity() + "\"";
+  if (h["content"] != folderDigest(GameContent::defaultDir()))
+    return "it was recorded with other content (digest " + shortDigest(h["content"]) + ", here " +
+           folderDigest(GameContent::defaultDir()).substr(0, 12) + " in " + GameContent::defaultDir().string() + ")";
+  if (h["art"] != folderDigest(ArtLibrary::defaultDir()))
+    return "it was recorded with other pictures (digest " + shortDigest(h["art"]) + ", here " +
+           folderDigest(ArtLibrary::defaultDir()).substr(0, 12) + " in " + ArtLibrary::defaultDir().string() + ")";
+  if (!h["seed"].is_number_unsigned() || !h["wall"].is_number_integer() || !h["store"].is_object() ||
+      !h["screen"].is_array() || h["screen"].size() != 2 || !h["frame"].is_number_integer())
+    return "its header lacks the seed, clock, screen or saved store";
+  return {};
+}
+
+void seedAll(uint64_t seed) {
+  engine::Random::seed(seed);
+  engine::Application::seedDeviceIdentifier(seed ^ kDeviceIdSalt);
+}
+
+}  // namespace
+
+bool isRecording(const std::string& file) { return !file.empty() && file != "-" && !readHeader(file).is_null(); }
+
+bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
+  const bool replay = isRecording(settings.script);
+  if (!settings.record.empty()) {
+    if (replay) return error = "--record cannot record the replay of a recording", false;
+    if (settings.autoplay > 0) return error = "--record records the window or a script, not the bot (--autoplay)", false;
+    if (!settings.seed) settings.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    seedAll(*settings.seed);
+    const bool headless = settings.headless || !settings.script.empty();
+    json args = json::array();
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    json h{{"plonko_recording", kFormat},
+           {"build", buildIdentity()},
+           {"content", folderDigest(GameContent::defaultDir())},
+           {"art", folderDigest(ArtLibrary::defaultDir())},
+           {"seed", *settings.seed},
+           {"clock", settings.clock},
+           {"tz", envText("TZ")},
+           {"mode", headless ? "headless" : "window"},
+           {"ads", settings.ads},
+           {"analytics_check", settings.analyticsCheck},
+           {"lang", settings.lang},
+           {"args", args}};
+    g.recorder = std::make_unique<SessionRecorder>(settings.record, std::move(h));
+    if (!g.recorder->ok()) {
+      g.recorder.reset();
+      return error = "cannot write the recording " + settings.record, false;
+    }
+    return true;
+  }
+  if (!replay) return true;
+  g.header = readHeader(settings.script);
+  if (std::string why = mismatch(g.header); !why.empty()) {
+    error = "refusing to replay " + settings.script + ": " + why;
+    return false;
+  }
+  g.replayFile = settings.script;
+  g.replayWindow = g.header["mode"] == "window";
+  settings.headless = true;
+  settings.seed = g.header["seed"].get<uint64_t>();
+  seedAll(*settings.seed);
+  if (g.header["ads"].is_string()) settings.ads = g.header["ads"].get<std::string>();
+  if (g.header["analytics_check"].is_string()) settings.analyticsCheck = g.header["analytics_check"].get<std::string>();
+  if (g.header["lang"].is_string()) settings.lang = g.header["lang"].get<std::string>();
+  // Local dates (daily rewards, the calendar) are read in the recorded time zone.
+  const std::string tz = g.header["tz"].is_string() ? g.header["tz"].get<std::string>() : "";
+  if (tz.empty()) unsetenv("TZ");
+  else setenv("TZ", tz.c_str(), 1);
+  tzset();
+  engine::WallClock::reset();
+  engine::WallClock::hold(engine::WallClock::TimePoint(std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
+      std::chrono::nanoseconds(g.header["wall"].get<int64_t>()))));
+  return true;
+}
+
+bool startStore(engine::SettingsStore& store, std::string& error) {
+  if (g.recorder) {
+    json saved = json::object();
+    for (const auto& [key, value] : store.entries())
+      std::visit([&saved, &key](const auto& v) { saved[key] = v; }, value);
+    g.recorder->setStore(std::move(saved));
+    return true;
+  }
+  if (g.replayFile.empty()) return true;
+  const json& recorded = g.header["store"];
+  const auto here = store.entries();
+  if (here.empty()) {
+    for (auto it = recorded.begin(); it != recorded.end(); ++it) {
+      if (it.value().is_number_integer()) store.setInt(it.key(), it.value().get<int32_t>());
+      else if (it.value().is_string()) store.setString(it.key(), it.value().get<std::string>());
+    }
+    store.commitFrame();
+    return true;
+  }
+  json mine = json::object();
+  for (const auto& [key, value] : here) std::visit([&mine, &key](const auto& v) { mine[key] = v; }, value);
+  if (mine == recorded) return true;
+  error = "refusing to replay " + g.replayFile + " into " + store.file().string() +
+          ": it holds a saved game; replay into an empty --data-dir";
+  return false;
+}
+
+void attach(engine::Engine& engine) {
+  if (g.recorder) g.recorder->attach(engine);
+  if (!g.replayFile.empty()) engine.setScreenSize(g.header["screen"][0].get<int>(), g.header["screen"][1].get<int>());
+}
+
+bool replaying() { return !g.replayFile.empty(); }
+
+bool adsCloseThemselves(bool headless) { return replaying() ? !g.replayWindow : headless; }
+
+int replay(engine::Engine& engine) {
+  std::ifstream in(g.replayFile);
+  std::string header;
+  if (!in || !std::getline(in, header)) {
+    std::cerr << "plonko-gurbit: cannot read the recording " << g.replayFile << '\n';
+    return 1;
+  }
+  if (engine.frameCount() != g.header["frame"].get<int64_t>()) {
+    std::cerr << "plonko-gurbit: the recording starts at frame " << g.header["frame"] << ", this run at " << engine.frameCount() << '\n';
+    return 1;
+  }
+  int status = SessionReplay::run(in, engine, std::cout, std::cerr);
+  engine::WallClock::release();
+  return status;
+}
+
+void finish() {
+  if (g.recorder) g.recorder->finish();
+  g.recorder.reset();
+}
+
+}  // namespace app::session

@@ -1,0 +1,114 @@
+#include "app/replay/SessionReplay.h"
+
+#include <istream>
+#include <ostream>
+
+#include "app/StopSignal.h"
+#include "app/headless/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "platform/Services.h"
+
+namespace app {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string difference(const json& a, const json& b, const std::string& path) {
+  if (a.type() == b.type() && a.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const std::string key = path.empty() ? it.key() : path + "." + it.key();
+      if (!b.contains(it.key())) return key + ": missing in the replay";
+      if (std::string d = difference(it.value(), b[it.key()], key); !d.empty()) return d;
+    }
+    for (auto it = b.begin(); it != b.end(); ++it)
+      if (!a.contains(it.key())) return (path.empty() ? it.key() : path + "." + it.key()) + ": only in the replay";
+    return {};
+  }
+  if (a.type() == b.type() && a.is_array() && a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::string d = difference(a[i], b[i], path + "[" + std::to_string(i) + "]"); !d.empty()) return d;
+    return {};
+  }
+  if (a == b) return {};
+  auto shortText = [](const json& v) {
+    std::string s = v.dump();
+    return s.size() > 60 ? s.substr(0, 60) + "..." : s;
+  };
+  return (path.empty() ? "state" : path) + ": " + shortText(a) + " recorded, " + shortText(b) + " replayed";
+}
+
+}  // namespace
+
+std::string SessionReplay::firstDifference(const json& recorded, const json& replayed) {
+  return difference(recorded, replayed, "");
+}
+
+int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& out, std::ostream& err) {
+  int status = 0;
+  int lineNumber = 1;  // the header was line 1
+  std::string text;
+  auto damaged = [&](const std::string& why) {
+    err << "plonko-gurbit: the recording is damaged at line " << lineNumber << ": " << why << '\n';
+    return 1;
+  };
+  while (!quitIfStopRequested(engine) && std::getline(in, text)) {
+    ++lineNumber;
+    json line = json::parse(text, nullptr, false);
+    if (!line.is_object()) return damaged("not a JSON object");
+    if (line.contains("w")) {
+      if (!line["w"].is_number_integer()) return damaged("w is not a clock reading");
+      engine::WallClock::hold(engine::WallClock::TimePoint(std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
+          std::chrono::nanoseconds(line["w"].get<int64_t>()))));
+    }
+    if (line.contains("end")) break;
+    if (line.contains("frame")) {
+      if (!line["dt"].is_number() || !line["frame"].is_number_integer()) return damaged("a frame without its step");
+      if (line["frame"].get<int64_t>() != engine.frameCount() + 1)
+        return damaged("frame " + line["frame"].dump() + " follows frame " + std::to_string(engine.frameCount()));
+      engine.step(line["dt"].get<double>());
+      continue;
+    }
+    if (!line["f"].is_number_integer() || line["f"].get<int64_t>() != engine.frameCount())
+      return damaged("an event of another frame than " + std::to_string(engine.frameCount()));
+    if (line.contains("ptr")) {
+      if (!line["x"].is_number() || !line["y"].is_number() || !line["ptr"].is_string()) return damaged("a pointer event without its point");
+      const engine::Vec2 p{line["x"].get<float>(), line["y"].get<float>()};
+      const std::string kind = line["ptr"].get<std::string>();
+      if (kind == "d") engine.input().queueDown(p);
+      else if (kind == "m") engine.input().queueMove(p);
+      else if (kind == "u") engine.input().queueUp(p);
+      else return damaged("unknown pointer event " + kind);
+    } else if (line.contains("focus") && line["focus"].is_boolean()) {
+      engine.setFocus(line["focus"].get<bool>());
+    } else if (line.contains("pause") && line["pause"].is_boolean()) {
+      engine.setPause(line["pause"].get<bool>());
+    } else if (line.contains("screen") && line["screen"].is_array() && line["screen"].size() == 2 &&
+               line["screen"][0].is_number_integer() && line["screen"][1].is_number_integer()) {
+      engine.setScreenSize(line["screen"][0].get<int>(), line["screen"][1].get<int>());
+    } else if (line.contains("ads") && line["ads"].is_string()) {
+      auto policy = platform::parseAdPolicy(line["ads"].get<std::string>());
+      auto* local = dynamic_cast<platform::LocalAdNetwork*>(&platform::AdNetwork::current());
+      if (!policy || !local) return damaged("an ad outcome this build cannot play: " + line["ads"].dump());
+      local->setPolicy(*policy);
+    } else if (line.contains("quit")) {
+      engine.quit();
+    } else if (line.contains("dump")) {
+      // Compared as written: the recording holds the dump's text, not the values it was made from.
+      const std::string dumped = buildState(engine).dump(-1, ' ', false, json::error_handler_t::replace);
+      const json state = json::parse(dumped);
+      out << "STATE " << dumped << '\n';
+      if (std::string d = firstDifference(line["dump"], state); !d.empty()) {
+        err << "plonko-gurbit: the replay differs from the recording after frame " << engine.frameCount() << ": " << d << '\n';
+        status = kDiffers;
+      }
+    } else {
+      return damaged("an unknown event");
+    }
+  }
+  out.flush();
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// Replays a recording (SessionRecorder.h) headless: the recorded events in their order, each frame
+// at its recorded step and wall clock, so that the run reaches the states the recording saw. Each
+// recorded dump prints the replay's own STATE line; where it differs from the recorded one, an
+// error line names the frame and the first field that differs and the run's status is 3.
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class SessionReplay {
+ public:
+  static constexpr int kDiffers = 3;  // exit status of a replay that did not reach the recorded states
+
+  // Runs every line after the header. Returns the exit status.
+  static int run(std::istream& in, engine::Engine& engine, std::ostream& out, std::ostream& err);
+
+  // The first field where two STATEs differ ("coins: 12 vs 30"); empty when equal.
+  static std::string firstDifference(const nlohmann::ordered_json& recorded, const nlohmann::ordered_json& replayed);
+};
+
+}  // namespace app
