@@ -53,7 +53,8 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
     err << "plonko-gurbit: the recording is damaged at line " << lineNumber << ": " << why << '\n';
     return 1;
   };
-  while (!quitIfStopRequested(engine) && std::getline(in, text)) {
+  // A signal stops the replay; the recorded quit does not (the final state follows it).
+  while (!(stopRequested() && quitIfStopRequested(engine)) && std::getline(in, text)) {
     ++lineNumber;
     json line = json::parse(text, nullptr, false);
     if (!line.is_object()) return damaged("not a JSON object");
