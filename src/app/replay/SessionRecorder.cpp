@@ -1,5 +1,6 @@
 #include "app/replay/SessionRecorder.h"
 
+#include "analytics/core/OrvexMain.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
@@ -85,6 +86,11 @@ void SessionRecorder::frameEnded() {
   nlohmann::ordered_json line{{"frame", engine_->frameCount()}, {"dt", engine_->time().unscaledDeltaTime}};
   write(line);
   if (engine_->frameCount() % 60 == 0) out_.flush();
+  // The analytics SDK starts on its own threads: the replay waits for it at the same frame.
+  if (!sdkReady_ && orvex::OrvexMain::InitComplete()) {
+    sdkReady_ = true;
+    event({{"sdk", "ready"}});
+  }
   engine::WallClock::hold(engine::WallClock::flowing());
 }
 

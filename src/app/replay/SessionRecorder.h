@@ -7,6 +7,7 @@
 //   {"f":F,"focus":B} {"f":F,"pause":B}  application events from the window or the script
 //   {"f":F,"screen":[W,H]}              the engine's screen size changed (the window resized)
 //   {"f":F,"ads":"POLICY"}             the rewarded-ad outcome changed
+//   {"f":F,"sdk":"ready"}              the analytics SDK had finished starting by the end of frame F
 //   {"f":F,"dump":{...}}               a STATE seen after frame F (script dumps, the end of the run)
 //   {"f":F,"quit":true}                the run was asked to quit (before the final dump)
 //   {"frame":F,"dt":S}                  frame F ran with a step of S seconds
@@ -62,6 +63,7 @@ class SessionRecorder {
   engine::Engine* engine_ = nullptr;
   int hook_ = 0;
   int64_t lastWall_ = 0;
+  bool sdkReady_ = false;
 };
 
 }  // namespace app

@@ -2,7 +2,9 @@
 
 #include <istream>
 #include <ostream>
+#include <thread>
 
+#include "analytics/core/OrvexMain.h"
 #include "app/StopSignal.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
@@ -14,6 +16,8 @@ namespace app {
 namespace {
 
 using json = nlohmann::ordered_json;
+
+constexpr int kSdkWaitSteps = 2000;  // of 5 ms: the SDK's start-up gets 10 s
 
 std::string difference(const json& a, const json& b, const std::string& path) {
   if (a.type() == b.type() && a.is_object()) {
@@ -93,6 +97,12 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       auto* local = dynamic_cast<platform::LocalAdNetwork*>(&platform::AdNetwork::current());
       if (!policy || !local) return damaged("an ad outcome this build cannot play: " + line["ads"].dump());
       local->setPolicy(*policy);
+    } else if (line.contains("sdk")) {
+      // Its threads may take longer than the recorded frames did: the replay waits for them.
+      for (int i = 0; i < kSdkWaitSteps && !orvex::OrvexMain::InitComplete(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!orvex::OrvexMain::InitComplete())
+        err << "plonko-gurbit: the analytics SDK had not started by frame " << engine.frameCount() << " as in the recording\n";
     } else if (line.contains("quit")) {
       engine.quit();
     } else if (line.contains("dump")) {

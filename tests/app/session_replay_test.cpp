@@ -1,0 +1,213 @@
+// A session recorded with --record replays headless with --script to the same states, saved store
+// and queued analytics messages; a recording that does not fit this build is refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/TempDir.h"
+#include "engine/settings/DataFolder.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path gameBinary() {
+#ifdef PG_GAME_BINARY
+  return PG_GAME_BINARY;
+#else
+  return fs::read_symlink("/proc/self/exe").parent_path() / "plonko-gurbit";
+#endif
+}
+
+std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs the game with `args`; standard output and error go to files of `dir` named by `tag`.
+int runGame(const fs::path& dir, const std::string& tag, const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + q(gameBinary()) + " " + args + " > " + q(dir / (tag + ".out")) + " 2> " + q(dir / (tag + ".err"));
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const fs::path& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> stateLines(const fs::path& file) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines(file))
+    if (l.rfind("STATE ", 0) == 0) out.push_back(l);
+  return out;
+}
+
+// The saved store: the game's own keys as they are, and the analytics SDK's queued messages as a
+// sorted list (the SDK's worker threads may queue a held message a little earlier or later).
+struct Saved {
+  std::map<std::string, std::string> game;
+  std::vector<std::string> queued;
+  bool operator==(const Saved&) const = default;
+};
+
+Saved savedStore(const fs::path& dataDir) {
+  Saved s;
+  auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dataDir));
+  for (const auto& [key, value] : store->entries()) {
+    const std::string text = std::holds_alternative<int32_t>(value) ? std::to_string(std::get<int32_t>(value)) : std::get<std::string>(value);
+    if (key.rfind("Orvex_SDK_Request_Queue_", 0) == 0 && key != "Orvex_SDK_Request_Queue_size") s.queued.push_back(text);
+    else if (key.rfind("Orvex_SDK_", 0) != 0) s.game[key] = text;
+  }
+  std::sort(s.queued.begin(), s.queued.end());
+  return s;
+}
+
+std::vector<json> recordingLines(const fs::path& file) {
+  std::vector<json> out;
+  for (const std::string& l : lines(file)) out.push_back(json::parse(l));
+  return out;
+}
+
+}  // namespace
+
+// A new player in a window (SDL's dummy driver), driven through mouse events in window pixels:
+// the consent popup, a purchase and a move, a battle and its result popup, a rewarded video closed
+// by its button after the countdown, a purchase and a merge with its popup. Two headless replays
+// reach the same STATE at the same frames as the window did, and the same saved store, ad and
+// analytics records and queued analytics messages.
+TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
+  ASSERT_TRUE(fs::exists(gameBinary()));
+  testing_support::TempDir dir;
+  {
+    std::ofstream script(dir / "window.txt");
+    script << "wait 1\ntap btn_yes\nwait 3\ntap buy_human\nwait 2\ndrag 2 12\nwait 1\ndump\n"
+              "tap btn_start\nwait 20\ndump\n"
+              "tap WinPopup/btn_bonus_coin\nwait 0.3\ndump\nwait 5.5\ntap btn_close_ad\nwait 1\ndump\n"
+              "tap WinPopup/btn_next\nwait 1.5\ntap buy_animal\nwait 1\ndrag 11 12\nwait 8\ndump\n"
+              "tap NewLevelPopup/btn_close\nwait 1\ndump\nquit\n";
+  }
+  const fs::path rec = dir / "session.jsonl";
+  ASSERT_EQ(runGame(dir.path(), "window", "--data-dir " + q(dir / "window") + " --record " + q(rec) + " --window-script " + q(dir / "window.txt"),
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"),
+            0)
+      << readText(dir / "window.err");
+  const std::vector<std::string> window = stateLines(dir / "window.out");
+  ASSERT_EQ(window.size(), 6u) << readText(dir / "window.out");
+  ASSERT_EQ(lines(dir / "window.out").size(), 6u) << "no script errors: " << readText(dir / "window.out");
+  std::vector<json> s;
+  for (const std::string& l : window) s.push_back(json::parse(l.substr(6)));
+  EXPECT_EQ(s[1]["winstatus"], "win");
+  EXPECT_EQ(s[1]["popups"], json::array({"WinPopup"}));
+  EXPECT_EQ(s[2]["coins"], s[1]["coins"]) << "no reward while the video counts down";
+  EXPECT_GT(s[3]["coins"], s[2]["coins"]) << "the video's reward was paid once its close button was pressed";
+  EXPECT_NE(readText(dir / "window" / "ads.jsonl").find(R"({"op":"close_rewarded","outcome":"rewarded"})"), std::string::npos);
+  EXPECT_EQ(s[4]["popups"], json::array({"NewLevelPopup"})) << "the merge reached a new tier";
+
+  // The recording: a header naming the build and the content, pointer events, and the window's
+  // own frame steps, which vary.
+  const std::vector<json> recorded = recordingLines(rec);
+  ASSERT_GT(recorded.size(), 100u);
+  EXPECT_EQ(recorded.front()["mode"], "window");
+  EXPECT_EQ(recorded.front()["content"].get<std::string>().size(), 64u);
+  std::set<double> steps;
+  int presses = 0;
+  for (const json& l : recorded) {
+    if (l.contains("dt")) steps.insert(l["dt"].get<double>());
+    if (l.value("ptr", "") == "d") presses++;
+  }
+  EXPECT_GT(steps.size(), 1u) << "the window's frame times are recorded as they were";
+  EXPECT_EQ(presses, 10) << "every tap and drag went through the window's mouse events";
+
+  const Saved windowStore = savedStore(dir / "window");
+  EXPECT_EQ(windowStore.game.at("level_unlock"), "1");
+  for (const std::string run : {"replay1", "replay2"}) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)), 0) << readText(dir / (run + ".err"));
+    EXPECT_EQ(readText(dir / (run + ".err")).find("differs"), std::string::npos) << readText(dir / (run + ".err"));
+    const std::vector<std::string> replayed = stateLines(dir / (run + ".out"));
+    ASSERT_EQ(replayed.size(), window.size() + 1) << "each dump of the window, then the final state";
+    for (size_t i = 0; i < window.size(); ++i) EXPECT_EQ(replayed[i], window[i]) << "dump " << i;
+    const Saved store = savedStore(dir / run);
+    EXPECT_EQ(store.game, windowStore.game);
+    EXPECT_EQ(store.queued, windowStore.queued) << "the queued analytics messages";
+    for (const char* record : {"ads.jsonl", "analytics.jsonl", "notifications.jsonl"})
+      EXPECT_EQ(readText(dir / run / record), readText(dir / "window" / record)) << record;
+  }
+  EXPECT_EQ(readText(dir / "replay1.out"), readText(dir / "replay2.out"));
+}
+
+// A headless recording with a changed ad outcome and clock replays; one whose header names another
+// format, build, content or pictures, or a data folder that already holds a saved game, is refused
+// with one line that says what differs, and nothing runs.
+TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
+  ASSERT_TRUE(fs::exists(gameBinary()));
+  testing_support::TempDir dir;
+  {
+    std::ofstream script(dir / "script.txt");
+    script << "wait 1\nads fail\nclock +1d\ndump\nwait 0.5\nfocus lost\nfocus gained\ndump\nquit\n";
+  }
+  const fs::path rec = dir / "session.jsonl";
+  ASSERT_EQ(runGame(dir.path(), "record", "--headless --data-dir " + q(dir / "rec") + " --record " + q(rec) + " --script " + q(dir / "script.txt")), 0);
+  ASSERT_EQ(runGame(dir.path(), "replay", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 0) << readText(dir / "replay.err");
+  const std::vector<std::string> recordedStates = stateLines(dir / "record.out");
+  std::vector<std::string> replayed = stateLines(dir / "replay.out");
+  ASSERT_EQ(recordedStates.size(), 2u);
+  ASSERT_EQ(replayed.size(), 3u);
+  replayed.pop_back();
+  EXPECT_EQ(replayed, recordedStates);
+
+  std::vector<std::string> text = lines(rec);
+  const json header = json::parse(text.front());
+  struct Case {
+    const char* field;
+    json value;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"plonko_recording", 99, "it is in recording format 99; this build reads format 1"},
+      {"build", "0.9.0+0123456789ab", "it was recorded by build \"0.9.0+0123456789ab\"; this is build \""},
+      {"content", "00112233445566778899", "it was recorded with other content (digest 001122334455, here "},
+      {"art", "ffee", "it was recorded with other pictures (digest ffee, here "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    json tampered = header;
+    tampered[c.field] = c.value;
+    text.front() = tampered.dump();
+    {
+      std::ofstream out(dir / "tampered.jsonl");
+      for (const std::string& l : text) out << l << '\n';
+    }
+    const fs::path data = dir / (std::string("t-") + c.field);
+    EXPECT_EQ(runGame(dir.path(), "tampered", "--data-dir " + q(data) + " --script " + q(dir / "tampered.jsonl")), 2);
+    const std::string err = readText(dir / "tampered.err");
+    EXPECT_EQ(err.rfind("plonko-gurbit: refusing to replay " + (dir / "tampered.jsonl").string() + ": " + c.says, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(readText(dir / "tampered.out"), "");
+    EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is opened";
+  }
+
+  // The replay folder now holds the replayed game: a second replay into it would write over it.
+  EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
+  EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)
+      << readText(dir / "again.err");
+  EXPECT_EQ(readText(dir / "again.out"), "");
+}
