@@ -65,6 +65,10 @@ struct State {
   HookTable gameContinue;
 };
 
+// The session hook (SetActionHook); main thread only.
+std::function<bool()> g_mayRun;
+std::function<void()> g_ran;
+
 State& S() {
   static State* state = new State;
   return *state;
@@ -217,6 +221,13 @@ void OrvexHostObjectUtils::Awake() {
   }
 }
 
+void OrvexHostObjectUtils::SetActionHook(std::function<bool()> mayRun, std::function<void()> ran) {
+  g_mayRun = std::move(mayRun);
+  g_ran = std::move(ran);
+}
+
+std::size_t OrvexHostObjectUtils::QueuedActions() { return S().waitingAction.Count(); }
+
 void OrvexHostObjectUtils::Update() {
   try {
     if (Instance() != this) {
@@ -224,7 +235,11 @@ void OrvexHostObjectUtils::Update() {
       host.DestroyBehaviour(this, !host.IsPlaying());
       return;
     }
-    if (auto request = S().waitingAction.TryDequeue()) (*request)->Run();
+    if (g_mayRun && !S().waitingAction.IsEmpty() && !g_mayRun()) return;
+    if (auto request = S().waitingAction.TryDequeue()) {
+      if (g_ran) g_ran();
+      (*request)->Run();
+    }
   } catch (...) {
     OrvexLogUtils::Error(std::current_exception(), kCore);
   }

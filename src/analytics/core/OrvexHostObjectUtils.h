@@ -48,6 +48,12 @@ class OrvexHostObjectUtils : public OrvexBehaviour {
   // Any thread. Starts routine as a timed routine on the host component (through Trigger).
   static void DoRoutine(RoutineStep routine);
 
+  // For recording and replaying a session: `ran` is told of every queued action a frame runs, and
+  // `mayRun` false keeps the next one queued, so that a replay runs them in the recorded frames.
+  // Main thread; empty functions remove the hook.
+  static void SetActionHook(std::function<bool()> mayRun, std::function<void()> ran);
+  static std::size_t QueuedActions();
+
   // Any thread. Ensures a component of type T on the host object (queued to the main thread).
   template <class T>
   static void AddComponentIfNotExist() {

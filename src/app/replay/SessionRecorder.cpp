@@ -1,5 +1,6 @@
 #include "app/replay/SessionRecorder.h"
 
+#include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
@@ -50,6 +51,7 @@ void SessionRecorder::attach(engine::Engine& engine) {
     event({{"ptr", std::string(1, kind)}, {"x", p.x}, {"y", p.y}});
   });
   hook_ = engine.addFrameEndHook([this] { frameEnded(); });
+  orvex::OrvexHostObjectUtils::SetActionHook({}, [this] { sdkActions_++; });
 }
 
 void SessionRecorder::finish() {
@@ -61,6 +63,7 @@ void SessionRecorder::finish() {
   out_.flush();
   engine_->input().setObserver(nullptr);
   engine_->removeFrameEndHook(hook_);
+  orvex::OrvexHostObjectUtils::SetActionHook({}, {});
   engine::WallClock::release();
   engine_ = nullptr;
   if (g_active == this) g_active = nullptr;
@@ -84,6 +87,8 @@ void SessionRecorder::write(nlohmann::ordered_json& line) {
 // The frame just run, then the clock held at the present for the next one.
 void SessionRecorder::frameEnded() {
   nlohmann::ordered_json line{{"frame", engine_->frameCount()}, {"dt", engine_->time().unscaledDeltaTime}};
+  if (sdkActions_ > 0) line["sdk"] = sdkActions_;
+  sdkActions_ = 0;
   write(line);
   if (engine_->frameCount() % 60 == 0) out_.flush();
   // The analytics SDK starts on its own threads: the replay waits for it at the same frame.

@@ -10,7 +10,8 @@
 //   {"f":F,"sdk":"ready"}              the analytics SDK had finished starting by the end of frame F
 //   {"f":F,"dump":{...}}               a STATE seen after frame F (script dumps, the end of the run)
 //   {"f":F,"quit":true}                the run was asked to quit (before the final dump)
-//   {"frame":F,"dt":S}                  frame F ran with a step of S seconds
+//   {"frame":F,"dt":S,"sdk":N}          frame F ran with a step of S seconds (and N of the analytics
+//                                       SDK's queued main-thread actions, when any)
 //   {"end":F}
 // A line that follows a change of the wall clock carries "w" (nanoseconds since 1970): the clock
 // is held for each frame, so the game reads the same time in the replay. Main thread only.
@@ -64,6 +65,7 @@ class SessionRecorder {
   int hook_ = 0;
   int64_t lastWall_ = 0;
   bool sdkReady_ = false;
+  int sdkActions_ = 0;  // the analytics SDK's main-thread actions run in this frame
 };
 
 }  // namespace app

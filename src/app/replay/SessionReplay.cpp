@@ -1,10 +1,13 @@
 #include "app/replay/SessionReplay.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <thread>
 
+#include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
+#include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "app/StopSignal.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
@@ -43,6 +46,17 @@ std::string difference(const json& a, const json& b, const std::string& path) {
   return (path.empty() ? "state" : path) + ": " + shortText(a) + " recorded, " + shortText(b) + " replayed";
 }
 
+// Waits up to 10 s for the analytics SDK's threads to reach `ready`. Meanwhile the main thread
+// carries out their store reads and writes, which they wait for (the SDK's store copy, not game
+// state), but no other main-thread work of theirs, which runs in the recorded frames.
+bool waitForSdk(const std::function<bool()>& ready) {
+  for (int i = 0; i < kSdkWaitSteps && !ready(); ++i) {
+    orvex::OrvexPlayerPrefUtils::SynchronizePrefAndCache();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ready();
+}
+
 }  // namespace
 
 std::string SessionReplay::firstDifference(const json& recorded, const json& replayed) {
@@ -53,6 +67,11 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
   int status = 0;
   int lineNumber = 1;  // the header was line 1
   std::string text;
+  int sdkAllowance = 0;
+  orvex::OrvexHostObjectUtils::SetActionHook([&sdkAllowance] { return sdkAllowance > 0 && sdkAllowance-- > 0; }, {});
+  struct Unhook {
+    ~Unhook() { orvex::OrvexHostObjectUtils::SetActionHook({}, {}); }
+  } unhook;
   auto damaged = [&](const std::string& why) {
     err << "plonko-gurbit: the recording is damaged at line " << lineNumber << ": " << why << '\n';
     return 1;
@@ -72,7 +91,12 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       if (!line["dt"].is_number() || !line["frame"].is_number_integer()) return damaged("a frame without its step");
       if (line["frame"].get<int64_t>() != engine.frameCount() + 1)
         return damaged("frame " + line["frame"].dump() + " follows frame " + std::to_string(engine.frameCount()));
+      // The analytics SDK's threads queue work for the main thread: it runs in the recorded frames,
+      // waited for when the threads are slower than they were.
+      sdkAllowance = line.value("sdk", 0);
+      waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); });
       engine.step(line["dt"].get<double>());
+      sdkAllowance = 0;
       continue;
     }
     if (!line["f"].is_number_integer() || line["f"].get<int64_t>() != engine.frameCount())
@@ -99,9 +123,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       local->setPolicy(*policy);
     } else if (line.contains("sdk")) {
       // Its threads may take longer than the recorded frames did: the replay waits for them.
-      for (int i = 0; i < kSdkWaitSteps && !orvex::OrvexMain::InitComplete(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (!orvex::OrvexMain::InitComplete())
+      if (!waitForSdk([] { return orvex::OrvexMain::InitComplete(); }))
         err << "plonko-gurbit: the analytics SDK had not started by frame " << engine.frameCount() << " as in the recording\n";
     } else if (line.contains("quit")) {
       engine.quit();
