@@ -26,7 +26,7 @@ std::optional<date::sys_seconds> fromLocal(date::local_seconds t) {
   if (!before || !after) return std::nullopt;
   const date::sys_seconds withBefore = asUtc - *before, withAfter = asUtc - *after;
   const bool beforeFits = offsetAt(withBefore) == before, afterFits = offsetAt(withAfter) == after;
-  if (beforeFits && afterFits) return std::max(withBefore, withAfter);
+  if (beforeFits && afterFits) return std::min(withBefore, withAfter);
   if (afterFits) return withAfter;
   // Either only the earlier offset fits, or t lies in a gap: the earlier offset then puts it past
   // the jump, by the size of the jump.

@@ -20,8 +20,9 @@ inline date::local_seconds toLocal(date::sys_seconds t) {
 }
 
 // The instant a local calendar time names. A time that a daylight-saving change skips comes out as
-// far later as the clock jumped (02:30 becomes 03:30); a time that occurs twice is the later one.
-// nullopt when the C library cannot convert the surrounding instants.
+// far later as the clock jumped (02:30 becomes 03:30); a time that occurs twice is its first pass.
+// Unlike mktime, whose choice in a repeated hour depends on its previous call, the answer depends on
+// t alone. nullopt when the C library cannot convert the surrounding instants.
 std::optional<date::sys_seconds> fromLocal(date::local_seconds t);
 
 // Broken-down local time of an instant (localtime_r; all fields zero when it fails).

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(LocalTime, SkippedTimesComeOutLaterAndRepeatedOnesAreTheLaterInstant) {
+TEST(LocalTime, SkippedTimesComeOutLaterAndRepeatedOnesAreTheirFirstPass) {
   struct Case {
     const char* zone;
     const char* local;
@@ -16,9 +16,9 @@ TEST(LocalTime, SkippedTimesComeOutLaterAndRepeatedOnesAreTheLaterInstant) {
   } cases[] = {
       {"Europe/Berlin", "2027-07-01T12:00:00", "2027-07-01T10:00:00Z"},
       {"Europe/Berlin", "2027-03-28T02:30:00", "2027-03-28T01:30:00Z"},     // skipped: 03:30 CEST
-      {"Europe/Berlin", "2027-10-31T02:30:00", "2027-10-31T01:30:00Z"},     // twice: 02:30 CET
+      {"Europe/Berlin", "2027-10-31T02:30:00", "2027-10-31T00:30:00Z"},     // twice: 02:30 CEST
       {"America/New_York", "2027-03-14T02:30:00", "2027-03-14T07:30:00Z"},  // skipped: 03:30 EDT
-      {"America/New_York", "2027-11-07T01:30:00", "2027-11-07T06:30:00Z"},  // twice: 01:30 EST
+      {"America/New_York", "2027-11-07T01:30:00", "2027-11-07T05:30:00Z"},  // twice: 01:30 EDT
       {"Australia/Sydney", "2027-10-03T02:30:00", "2027-10-02T16:30:00Z"},  // skipped: 03:30 AEDT
       {"EST5", "2027-07-01T12:00:00", "2027-07-01T17:00:00Z"},
       {"IST-5:30", "2027-07-01T12:00:00", "2027-07-01T06:30:00Z"},

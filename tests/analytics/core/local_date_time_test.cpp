@@ -19,9 +19,9 @@ TEST(LocalDateTime, SdkAndWallClockAgreeAcrossDaylightSavingChanges) {
     const char* iso;  // the SDK's text of that local time
   } cases[] = {
       {"Europe/Berlin", 2027, 3, 28, 2, 30, "2027-03-28T03:30:00+02:00"},
-      {"Europe/Berlin", 2027, 10, 31, 2, 30, "2027-10-31T02:30:00+01:00"},
+      {"Europe/Berlin", 2027, 10, 31, 2, 30, "2027-10-31T02:30:00+02:00"},
       {"America/New_York", 2027, 3, 14, 2, 30, "2027-03-14T03:30:00-04:00"},
-      {"America/New_York", 2027, 11, 7, 1, 30, "2027-11-07T01:30:00-05:00"},
+      {"America/New_York", 2027, 11, 7, 1, 30, "2027-11-07T01:30:00-04:00"},
       {"America/New_York", 2027, 7, 1, 8, 0, "2027-07-01T08:00:00-04:00"},
   };
   for (const Case& c : cases) {
