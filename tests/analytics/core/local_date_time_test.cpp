@@ -39,4 +39,13 @@ TEST(LocalDateTime, SdkAndWallClockAgreeAcrossDaylightSavingChanges) {
   }
 }
 
+// Chile moves its clocks from 00:00 to 01:00: that day's start is 01:00, still the same day.
+TEST(LocalDateTime, ADayWhoseMidnightIsSkippedStartsAtTheJump) {
+  testing_support::ScopedTimeZone zone("America/Santiago");
+  const DateTime noon = DateTime::FromCivil(2027, 9, 5, 12, 0, 0, 0, DateTime::Kind::Local);
+  EXPECT_EQ(noon.Date().ToIso8601(), "2027-09-05T01:00:00-03:00");
+  EXPECT_EQ(noon.Date().DayNumber(), noon.DayNumber());
+  EXPECT_EQ(DateTime::FromCivil(2027, 9, 5, 0, 0, 0, 0, DateTime::Kind::Local).ToIso8601(), "2027-09-05T01:00:00-03:00");
+}
+
 }  // namespace
