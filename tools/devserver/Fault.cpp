@@ -80,4 +80,22 @@ bool FaultSetting::parse(const nlohmann::json& j, FaultSetting& out, std::string
   return true;
 }
 
+bool parseFaultSettings(const std::string& body, std::vector<FaultSetting>& out, std::string& error) {
+  out.clear();
+  auto j = nlohmann::json::parse(body, nullptr, false);
+  if (j.is_discarded()) {
+    error = "the body is not JSON";
+    return false;
+  }
+  for (const auto& item : j.is_array() ? j : nlohmann::json::array({j})) {
+    FaultSetting s;
+    if (!FaultSetting::parse(item, s, error)) {
+      out.clear();
+      return false;
+    }
+    out.push_back(std::move(s));
+  }
+  return true;
+}
+
 }  // namespace devserver
