@@ -121,8 +121,8 @@ def memory(port, pid, n):
     c.close()
     after = rss_mb(pid)
     c = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
-    c.request("GET", "/_records")
-    kept = len(json.loads(c.getresponse().read()))
+    c.request("GET", "/_live?since=" + str(n))  # a service without this route records it and says ok
+    kept = json.loads(c.getresponse().read()).get("summary", {}).get("kept", "?")
     c.request("DELETE", "/_records")
     c.getresponse().read()
     c.close()

@@ -151,7 +151,7 @@ void DevServer::clearAbAnswer() { ab_.clear(); }
 
 void DevServer::routes(LoopbackHttpServer& http) {
   http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    const bool control = req.path == "/" || req.path.rfind("/_", 0) == 0;
+    const bool control = req.path == "/" || req.path == "/favicon.ico" || req.path.rfind("/_", 0) == 0;
     if (!control || fromThisMachine(req)) return httplib::Server::HandlerResponse::Unhandled;
     log(req.method + " " + req.path + " refused: the request names another host or comes from another origin");
     answerJson(res, 403, nlohmann::json{{"error", "the development service answers this machine only"}}.dump());
@@ -167,6 +167,8 @@ void DevServer::routes(LoopbackHttpServer& http) {
     if (asset.text.empty()) return answerJson(res, 404, R"({"error":"no such file"})");
     res.set_content(asset.text.data(), asset.text.size(), asset.type);
   });
+  // Browsers ask for an icon with the page; it is not a message.
+  http.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   http.Get("/_live", [this](const httplib::Request& req, httplib::Response& res) { answerJson(res, 200, liveJson(req)); });
 
   http.Get("/_records", [this](const httplib::Request& req, httplib::Response& res) {

@@ -14,6 +14,7 @@ bool failed(int status) { return status < 200 || status > 299; }
 
 std::vector<RequestRecorder::Dropped> RequestRecorder::add(RecordedRequest r) {
   std::vector<Dropped> out;
+  bool trim = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     r.seq = next_++;
@@ -27,11 +28,19 @@ std::vector<RequestRecorder::Dropped> RequestRecorder::add(RecordedRequest r) {
       const RecordedRequest& old = records_.front();
       out.push_back({old.seq, old.method, old.path, old.bytes()});
       bytes_ -= old.bytes();
+      droppedSinceTrim_ += old.bytes();
       records_.pop_front();
       ++dropped_;
     }
+    if (droppedSinceTrim_ > kMaxKeptBytes) {
+      droppedSinceTrim_ = 0;
+      trim = true;
+    }
   }
   added_.notify_all();
+  // Bodies are freed on whichever serving thread posted them, into that thread's pool of the
+  // allocator: hand them back now and then, or a run of large posts keeps many times the bound.
+  if (trim) ::malloc_trim(0);
   return out;
 }
 
@@ -57,6 +66,7 @@ void RequestRecorder::clear() {
     next_ = 0;
     dropped_ = 0;
     bytes_ = 0;
+    droppedSinceTrim_ = 0;
     ++epoch_;
   }
   gone.clear();

@@ -67,6 +67,7 @@ class RequestRecorder {
   std::uint64_t dropped_ = 0;
   std::uint64_t epoch_ = 0;
   std::size_t bytes_ = 0;
+  std::size_t droppedSinceTrim_ = 0;
 };
 
 }  // namespace devserver
