@@ -176,3 +176,20 @@ TEST(DevServerLoad, RecordsKeepWithinTheirByteBoundDroppingTheOldest) {
   s.clearRecords();
   EXPECT_EQ(s.records().size(), 0u);
 }
+
+// A fault body nested far deeper than any setting is refused before it is built, and the service
+// goes on answering (copying such a document recursed once per level, past the end of the stack).
+TEST(DevServerLoad, DeeplyNestedFaultBodiesAreRefused) {
+  DevServer s;
+  s.start();
+  httplib::Client c("127.0.0.1", s.port());
+  for (const std::string& body : {std::string(100000, '[') + std::string(100000, ']'),
+                                  R"({"path":"/a","body":)" + std::string(50000, '[') + std::string(50000, ']') + "}"}) {
+    auto r = c.Post("/_faults", body, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(r->body, R"({"error":"the body nests deeper than 32 levels"})");
+  }
+  EXPECT_EQ(controlStatus(s, "/_faults"), 200);
+  EXPECT_EQ(c.Post("/_faults", R"([[{"path":"/a","status":500}]])", "application/json")->status, 400);  // not an object
+}
