@@ -197,7 +197,10 @@ def run(opts):
         # A short game: the first run plays a level (its message waits in the store), the next sends it.
         data = os.path.join(work, "data")
         play(opts.game, work, data, service.url, "play", ["realtime 2"], autoplay=1)
-        play(opts.game, work, data, service.url, "send", ["realtime 5", "quit"])
+        for attempt in range(3):  # a run on a slow machine may quit before its turn to send comes
+            play(opts.game, work, data, service.url, f"send{attempt}", ["realtime 5", "quit"])
+            if json.loads(http("GET", service.url + "/_records?path=/level-log")[1]):
+                break
         shown = wait_for("a level message on the page", lambda: browser.js(PAGE_LEVEL_FIELDS))
         records = json.loads(http("GET", service.url + "/_records?path=/level-log")[1])
         sent = json.loads(json.loads(records[-1]["body"])["data"])
@@ -234,6 +237,17 @@ def run(opts):
             raise AssertionError(f"the failed post shows as {failed}")
         if http("POST", service.url + "/level-log", wrapper)[0] != 200:
             raise AssertionError("the fault set for one post applied to a second")
+
+        # The A/B answer edited on the page is what the next run fetches.
+        answer = '{"runningABTesting":"page-test","configs":[{"name":"coins","value":5,"abTesting":true}]}'
+        wait_for("the A/B answer on the page", lambda: browser.js("return document.getElementById('ab-text').value"))
+        browser.type("#ab-text", answer)
+        browser.click("#ab-save")
+        wait_for("the A/B answer saved",
+                 lambda: browser.js("return document.getElementById('ab-result').textContent").startswith("saved"))
+        ab_path = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters"
+        if http("POST", service.url + ab_path, {})[1] != answer:
+            raise AssertionError("the A/B path does not answer what the page saved")
 
         # Message text is text: markup in a message shows as its characters and builds no element.
         marked = {"data": json.dumps({"name": "<img id=injected src=x>", "type": "<b>bold</b>"}),
