@@ -1,4 +1,6 @@
 // plonko-devserver: the loopback development service for the game's analytics, run by hand.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  // Request bodies of 256 KiB and more get mappings of their own, handed back to the system when
+  // freed. By default the allocator raises that threshold once such a block is freed, and from then
+  // on keeps large bodies in the pools of the serving threads, which no trim fully empties.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
 
   // Block the stop signals before any thread starts, so every thread inherits the mask and the
   // main thread alone receives them through sigwait.
