@@ -221,7 +221,7 @@ bool DevServer::fromThisMachine(const httplib::Request& req) const {
 
 std::string DevServer::liveJson(const httplib::Request& req) const {
   return R"({"summary":)" + recorder_.summaryJson() + R"(,"faults":)" + faults_.toJson() + R"(,"records":)" +
-         recorder_.toJson({}, countParam(req, "since", 0), kLiveRecords) + "}";
+         recorder_.toJson({}, countParam(req, "since", 0), kLiveRecords, kLiveBodyBytes) + "}";
 }
 
 void DevServer::postFaults(const httplib::Request& req, httplib::Response& res) {

@@ -62,7 +62,8 @@ class DevServer {
   // Held answers (hang and delay faults) at once. Far below kMaxWorkers, so that the workers left
   // serve the control routes even while many more clients trickle in their requests.
   static constexpr int kMaxHeld = 64;
-  static constexpr std::size_t kLiveRecords = 200;  // newest records one GET /_live returns at most
+  static constexpr std::size_t kLiveRecords = 200;       // newest records one GET /_live returns at most
+  static constexpr std::size_t kLiveBodyBytes = 64 << 10;  // and the part of each body it returns
 
   DevServer();
   explicit DevServer(Options options);

@@ -98,14 +98,22 @@ bool RequestRecorder::waitFor(std::size_t count, std::chrono::milliseconds timeo
   return added_.wait_for(lock, timeout, [&] { return countLocked(path) >= count; });
 }
 
-std::string RequestRecorder::toJson(const std::string& path, std::uint64_t since, std::size_t limit) const {
+std::string RequestRecorder::toJson(const std::string& path, std::uint64_t since, std::size_t limit,
+                                    std::size_t maxBody) const {
   nlohmann::json arr = nlohmann::json::array();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<const RecordedRequest*> picked;
     for (auto it = records_.rbegin(); it != records_.rend() && picked.size() < limit && it->seq >= since; ++it)
       if (path.empty() || it->path == path) picked.push_back(&*it);
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it) arr.push_back((*it)->toJson());
+    for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
+      nlohmann::json j = (*it)->toJson();
+      if ((*it)->body.size() > maxBody) {
+        j["body"] = (*it)->body.substr(0, maxBody);
+        j["body_bytes"] = (*it)->body.size();
+      }
+      arr.push_back(std::move(j));
+    }
   }
   return arr.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

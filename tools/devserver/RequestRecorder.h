@@ -42,9 +42,11 @@ class RequestRecorder {
   bool waitFor(std::size_t count, std::chrono::milliseconds timeout, const std::string& path = {}) const;
 
   // A JSON array of the records, of one path when `path` is not empty, from arrival number `since`
-  // on, the newest `limit` of them. Bytes that are not UTF-8 are replaced, so any body can be served back.
+  // on, the newest `limit` of them. Bytes that are not UTF-8 are replaced, so any body can be served
+  // back. A body longer than `maxBody` is cut there, and its record says "body_bytes": its length.
   std::string toJson(const std::string& path = {}, std::uint64_t since = 0,
-                     std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
+                     std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                     std::size_t maxBody = std::numeric_limits<std::size_t>::max()) const;
 
   // {"epoch": clears so far, "next": the next arrival number, "dropped": n, "kept": n, "kept_bytes": n,
   //  "paths": {"/level-log": {"received": n, "failed": n}, ...}}. A failure is an answer outside

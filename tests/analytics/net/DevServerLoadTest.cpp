@@ -172,7 +172,9 @@ TEST(DevServerLoad, RecordsKeepWithinTheirByteBoundDroppingTheOldest) {
   auto live = nlohmann::json::parse(c.Get("/_live?since=79")->body);
   EXPECT_EQ(live["summary"]["paths"]["/level-log"]["received"], kPosts);
   EXPECT_EQ(live["summary"]["dropped"], dropped);
-  EXPECT_EQ(live["records"].size(), 1u);
+  ASSERT_EQ(live["records"].size(), 1u);
+  EXPECT_EQ(live["records"][0]["body"].get<std::string>().size(), DevServer::kLiveBodyBytes);  // the page gets a part
+  EXPECT_EQ(live["records"][0]["body_bytes"], body.size() + 2);
   s.clearRecords();
   EXPECT_EQ(s.records().size(), 0u);
 }

@@ -61,6 +61,7 @@ function showRecord(r) {
     }
     li.append(fields);
   }
+  if (r.body_bytes) li.append(el('span', 'note', 'a body of ' + r.body_bytes + ' bytes, shown in part'));
   li.append(el('pre', 'json', msg === null ? r.body : JSON.stringify(msg)));
   const list = $('messages');
   list.prepend(li);
