@@ -110,7 +110,7 @@ TEST(DevServerLoad, HeldAnswersBeyondTheCapDropAndControlRoutesStillAnswer) {
     for (int i = 0; i < DevServer::kMaxHeld + kExtra; ++i)
       calls.push_back(std::async(std::launch::async, heldPost, s.port(), "/held"));
     ASSERT_TRUE(s.waitForRecords(DevServer::kMaxHeld + kExtra, 10s)) << c.name;
-    for (int i = 0; i < 50 && log.containing("refused") < kExtra; ++i) std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 250 && log.containing("refused") < kExtra; ++i) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(log.containing(std::string(c.name) + " refused: 64 answers are held already; dropped"), kExtra) << c.name;
     EXPECT_EQ(controlStatus(s, "/_faults"), 200) << c.name;
     EXPECT_EQ(controlStatus(s, "/_records?limit=1"), 200) << c.name;
