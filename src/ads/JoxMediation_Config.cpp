@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "platform/Services.h"
 
 using engine::Log;
@@ -89,14 +90,17 @@ void JoxMediation_Config::ClearCache() { cache().reset(); }
 
 const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
   const std::filesystem::path path = ConfigPath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
-    return cache().emplace();
+  std::string s;
+  switch (engine::readTextFile(path, kMaxFileBytes, s)) {
+    case engine::TextFileRead::Ok: break;
+    case engine::TextFileRead::TooLarge:
+      Log::error("Mediation config: " + path.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                 " bytes, not a configuration; using the defaults");
+      return cache().emplace();
+    default:
+      Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
+      return cache().emplace();
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string s = text.str();
   if (s.find_first_not_of(" \t\r\n") == std::string::npos) {
     cache().emplace();
     WriteConfig();

@@ -87,6 +87,21 @@ TEST_F(MediationConfigTest, BadFilesGiveAClearLineAndTheDefaults) {
   EXPECT_EQ(JoxMediation_Config::ReadConfig().fmediationVersion, "v3");
 }
 
+TEST_F(MediationConfigTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
+  // A device that never ends, and a plain file one byte over the limit.
+  std::filesystem::create_directories(file().parent_path());
+  std::filesystem::create_symlink("/dev/zero", file());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "/dev/zero" : "a large file");
+    JoxMediation_Config::ClearCache();
+    engine::LogCapture log;
+    EXPECT_EQ(JoxMediation_Config::ReadConfig(), JoxMediationConfigData{});
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "is larger than 1048576 bytes, not a configuration; using the defaults"));
+    std::filesystem::remove(file());
+    write(std::string(JoxMediation_Config::kMaxFileBytes + 1, ' '));
+  }
+}
+
 TEST_F(MediationConfigTest, ThePluginVersionComesFromTheSdk) {
   EXPECT_EQ(JoxMediation_Config::PluginVersion(), platform::LocalAdNetwork::kPluginVersion);
 }
