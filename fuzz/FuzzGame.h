@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FuzzQuiet.h"
 #include "analytics/messages/OrvexXJox.h"
@@ -70,3 +72,20 @@ class FuzzGame {
   std::unique_ptr<engine::SettingsStore> store_;
   std::unique_ptr<engine::Engine> engine_;
 };
+
+// libFuzzer checks every input for leaks whenever its allocations and frees do not pair up, which
+// a game scene (caches, pools that only grow) never does: that check would take most of the run.
+// Targets that build the game switch it off here; the leak check at the end of the run still runs.
+// (Defined in this header: each target is one source file.)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  for (char* a : args)
+    if (std::string_view(a).starts_with("-detect_leaks=")) return 0;
+  static char off[] = "-detect_leaks=0";
+  args.insert(args.begin() + 1, off);
+  args.push_back(nullptr);
+  *argv = args.data();
+  ++*argc;
+  return 0;
+}

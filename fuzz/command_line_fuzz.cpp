@@ -1,11 +1,13 @@
 // The texts a user types before the game starts: the command line, the environment and the clock.
 // The input is split at NUL bytes into words; the first byte says which words become PLONKO_
-// variables instead of arguments. Parsing never throws; an error names what was wrong without the
-// user name and password of an address; a base address that is accepted holds no user information
-// and is accepted again as it is; a clock text that is accepted sets a clock that can be advanced.
+// variables instead of arguments. Parsing never throws; neither an error nor any line about the
+// service addresses shows the user name and password of an address; a base address that is accepted
+// holds no user information and is accepted again as it is; a clock text that is accepted sets a
+// clock that can be advanced.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "FuzzQuiet.h"
 #include "analytics/messages/OrvexEndpoints.h"
 #include "app/AppSettings.h"
+#include "app/ServiceAddresses.h"
+#include "engine/core/Log.h"
 #include "engine/core/Redact.h"
 #include "engine/core/WallClock.h"
 
@@ -38,6 +42,11 @@ void checkAddress(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzQuietLog();
+  static const bool quiet = [] {
+    std::cerr.rdbuf(nullptr);  // the address warnings; libFuzzer writes its own lines with stdio
+    return true;
+  }();
+  (void)quiet;
   if (size == 0 || size > 4096) return 0;
   const uint8_t envMask = data[0];
   std::vector<std::string> words;
@@ -65,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const AppSettings s = AppSettings::parse(static_cast<int>(args.size()), argv.data(), error);
   const std::string shown = engine::withoutCredentials(error);
   if (engine::withoutCredentials(shown) != shown) std::abort();  // nothing left to remove
+  {
+    engine::LogCapture log;
+    app::applyServiceAddresses(s);
+    for (const auto& line : log.lines())
+      if (engine::withoutCredentials(line.text) != line.text) std::abort();
+  }
 
   for (const std::string& w : words) {
     checkAddress(w);
@@ -77,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)engine::WallClock::localMinutesSinceYearOne();
     engine::WallClock::reset();
   }
-  (void)s;
   for (const char* v : kVariables) unsetenv(v);
   orvex::OrvexEndpoints::Reset();
   return 0;

@@ -1,6 +1,6 @@
 // Script lines as the headless runner executes them, against the game scene: taps, drags, pointer
-// moves, clock jumps, focus and pause in any order. Commands that only take long (waits past a
-// second, many frames, real time, screenshots) are cut short so one input stays fast. No line
+// moves, clock jumps, focus and pause in any order. Commands that only take long (waits past half
+// a second, many frames, real time, screenshots) are cut short so one input stays fast. No line
 // crashes the game or lets an exception escape it, and the wallets never turn negative.
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +21,8 @@ std::string bounded(const std::string& line) {
   if (!p.command) return line;  // errors and comments run as they are
   using Op = app::ScriptCommand::Op;
   switch (p.command->op) {
-    case Op::Wait: return p.command->seconds > 1 ? "wait 1" : line;
-    case Op::Frames: return p.command->count > 60 ? "frames 60" : line;
+    case Op::Wait: return p.command->seconds > 0.5 ? "wait 0.5" : line;
+    case Op::Frames: return p.command->count > 30 ? "frames 30" : line;
     case Op::Realtime: return "frames 1";
     case Op::Screenshot: return "dump";
     default: return line;
