@@ -25,6 +25,7 @@ TEST(SecretAddressTest, TextsLoseTheUserInformationOfEveryAddress) {
       {"Open URL: https://bob:s3cretPW@store.example/app?id=1", "Open URL: https://store.example/app?id=1"},
       {"got bob:s3cretPW@host:80 and ftp://a:s3cretPW@h", "got host:80 and ftp://h"},
       {"http://bob:pa/s3cretPW@host", "http://host"},  // a '/' inside the password
+      {"--ab-url=x//u:s3cretPW@&b@c/d@t:p://a@b", "--ab-url=b"},  // an '@' before "://": all up to the last '@'
       {"mail name@example.org, path /a/b", "mail name@example.org, path /a/b"},
       {"\"http://x:s3cretPW@h\",'https://y:s3cretPW@h'", "\"http://h\",'https://h'"},
   };
