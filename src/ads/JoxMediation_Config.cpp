@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
+#include "engine/core/BoundedFile.h"
 #include "platform/Services.h"
 
 using engine::Log;
@@ -91,9 +91,9 @@ void JoxMediation_Config::ClearCache() { cache().reset(); }
 const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
   const std::filesystem::path path = ConfigPath();
   std::string s;
-  switch (engine::readTextFile(path, kMaxFileBytes, s)) {
-    case engine::TextFileRead::Ok: break;
-    case engine::TextFileRead::TooLarge:
+  switch (engine::readBoundedFile(path, kMaxFileBytes, s)) {
+    case engine::BoundedRead::Ok: break;
+    case engine::BoundedRead::TooLarge:
       Log::error("Mediation config: " + path.string() + " is larger than " + std::to_string(kMaxFileBytes) +
                  " bytes, not a configuration; using the defaults");
       return cache().emplace();

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/TextFile.h"
+#include "engine/core/BoundedFile.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ std::string shortNumber(float v) {
 
 json ContentReader::parseFile(const std::filesystem::path& file, const std::string& shown) {
   std::string text;
-  switch (engine::readTextFile(file, kMaxFileBytes, text)) {
-    case engine::TextFileRead::CannotOpen: throw ContentError(shown + ": cannot be read (missing or not accessible)");
-    case engine::TextFileRead::ReadFailed: throw ContentError(shown + ": cannot be read");
-    case engine::TextFileRead::TooLarge:
+  switch (engine::readBoundedFile(file, kMaxFileBytes, text)) {
+    case engine::BoundedRead::CannotOpen: throw ContentError(shown + ": cannot be read (missing or not accessible)");
+    case engine::BoundedRead::ReadFailed: throw ContentError(shown + ": cannot be read");
+    case engine::BoundedRead::TooLarge:
       throw ContentError(shown + ": larger than " + std::to_string(kMaxFileBytes) + " bytes, not a content table");
-    case engine::TextFileRead::Ok: break;
+    case engine::BoundedRead::Ok: break;
   }
   try {
     return json::parse(text);
