@@ -38,8 +38,10 @@ void NotificationAndroid::OnApplicationPause(bool paused) {
 void NotificationAndroid::OnApplicationQuit() { ScheduleAll(); }
 
 void NotificationAndroid::ScheduleAll() {
+  // Whole calendar days in local time: the reminder keeps the time of day across a daylight-saving
+  // change.
   const auto now = engine::WallClock::now();
-  for (const Entry& e : kSeries) send(1, now + std::chrono::hours(24 * e.days), "Plonko Gurbit", e.text);
+  for (const Entry& e : kSeries) send(1, engine::WallClock::addLocalDays(now, e.days), "Plonko Gurbit", e.text);
 }
 
 // Sends on the channel (a new identifier), then looks at that identifier: still scheduled, the

@@ -26,6 +26,7 @@ void BonusLevelPopup::GoBonusLevelFree() {
 }
 
 void BonusLevelPopup::GoBonusLevelByVideo() {
+  if (closing_) return;
   watchVideo<BonusLevelPopup>(
       this, AdsAdapter::where::rw_go_bonus_level, [](BonusLevelPopup& p) { p.GoBonusLevelFree(); },
       [](BonusLevelPopup&) {

@@ -52,6 +52,7 @@ void LuckyBoxPopup::UpdateButton(int index) {
 }
 
 void LuckyBoxPopup::OpenBox(int index) {
+  if (!acceptsActions()) return;
   int count = key_count();
   if (count <= 0) {
     meta::toast("Collect more keys", false);
@@ -74,6 +75,7 @@ void LuckyBoxPopup::OpenBox(int index) {
 }
 
 void LuckyBoxPopup::GetKeysADS() {
+  if (!acceptsActions()) return;
   meta::watchVideo(this, AdsAdapter::where::btn_get_more_key, [this] {
     set_key_count(3);
     DisplayKeys();

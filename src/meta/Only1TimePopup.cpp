@@ -13,7 +13,9 @@ void Only1TimePopup::OnEnable() {
   if (txt_price) txt_price->text = Utils::GetNumberAroundString(price_coin);
 }
 
+// Each opening sells once: a second tap while the popup closes does nothing.
 void Only1TimePopup::Claim() {
+  if (!acceptsActions()) return;
   if (PrefData::long_coin() < price_coin) {
     meta::toast("硬币不足!", false);
     return;
@@ -26,6 +28,7 @@ void Only1TimePopup::Claim() {
 }
 
 void Only1TimePopup::ClaimByVideo() {
+  if (!acceptsActions()) return;
   meta::watchVideo(this, AdsAdapter::where::btn_one1time, [this] {
     meta::grantUnits(reward);
     Hide();

@@ -12,7 +12,7 @@
 using namespace engine;
 
 void SummonPopup::Awake() {
-  auto collect = [](const std::vector<Transform*>& rows, std::vector<Text*>& names, std::vector<Text*>& hps,
+  auto collect = [this](const std::vector<Transform*>& rows, std::vector<Text*>& names, std::vector<Text*>& hps,
                     std::vector<Text*>& damages, std::vector<Text*>& gems, std::vector<GameObject*>& summons, bool human) {
     const int n = static_cast<int>(rows.size());
     for (int p = 0; p < n; ++p) {
@@ -24,8 +24,9 @@ void SummonPopup::Awake() {
       summons.push_back(objectOf(childAt(row, {6})));
       const int tier = n - 1 - p;  // highest first
       if (auto* b = row->gameObject()->getComponent<ButtonEffectLogic>())
-        b->onClick.add([tier, human] {
-          if (!LevelControl::instance) return;
+        b->onClick.add([this, tier, human] {
+          // A purchase closes the screen: a second tap while it closes buys nothing more.
+          if (!LevelControl::instance || !acceptsActions()) return;
           if (human)
             LevelControl::instance->BuyBowGem(tier);
           else
