@@ -24,7 +24,8 @@ namespace {
 
 constexpr const char* kVariables[] = {"PLONKO_DATA_DIR", "PLONKO_WAREHOUSE_URL", "PLONKO_AB_URL", "PLONKO_STORE_URL",
                                       "PLONKO_PROBE_URLS", "PLONKO_MEDIATION_KEY", "PLONKO_SEED", "PLONKO_CLOCK",
-                                      "PLONKO_ADS", "PLONKO_FONT", "PLONKO_ANALYTICS_CHECK", "PLONKO_ART_DIR"};
+                                      "PLONKO_ADS", "PLONKO_FONT", "PLONKO_ANALYTICS_CHECK", "PLONKO_ART_DIR",
+                                      "PLONKO_LANG"};
 constexpr size_t kCount = sizeof kVariables / sizeof *kVariables;
 
 void checkAddress(const std::string& text) {
