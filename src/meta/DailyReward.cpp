@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/ButtonEffectLogic.h"
 #include "game/PrefData.h"
 #include "meta/MetaActions.h"
@@ -57,7 +58,7 @@ void DailyReward::drawCalendar(int current) {
 void DailyReward::PressDay(int k) {
   if (k < calendar_ || (k < static_cast<int>(btns.size()) && btns[static_cast<size_t>(k)] && !btns[static_cast<size_t>(k)]->interactable))
     return;
-  if (k > calendar_) meta::toast("The next day's reward", false);
+  if (k > calendar_) meta::toast(tr("toast.next_day"), false);
 }
 
 void DailyReward::grant(int index) {
@@ -82,7 +83,7 @@ void DailyReward::ClaimByVideo() {
   meta::watchVideo(this, AdsAdapter::where::rw_x2_daily_reward, [this] {
     videoPending_ = false;
     Claim();
-  }, meta::kVideoFailed, [this] { videoPending_ = false; });
+  }, meta::videoFailed(), [this] { videoPending_ = false; });
 }
 
 int DailyReward::nextDayToClaim() const { return std::max(day_count_from_install, PrefData::day_claimed() + 1); }
@@ -102,7 +103,7 @@ void DailyReward::ClaimNextDay() {
     grant(cycleIndex(day));
     day_count_from_install = day;
     ActiveBtnClaimNextDay();
-  }, meta::kVideoFailed, [this] { videoPending_ = false; });
+  }, meta::videoFailed(), [this] { videoPending_ = false; });
 }
 
 void DailyReward::ActiveBtnClaimNextDay() {

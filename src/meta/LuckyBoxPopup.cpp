@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/SoundControl.h"
@@ -55,7 +56,7 @@ void LuckyBoxPopup::OpenBox(int index) {
   if (!acceptsActions()) return;
   int count = key_count();
   if (count <= 0) {
-    meta::toast("Collect more keys", false);
+    meta::toast(tr("toast.collect_keys"), false);
     return;
   }
   const size_t k = static_cast<size_t>(index);

@@ -1,6 +1,7 @@
 #include "meta/Only1TimePopup.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
@@ -17,7 +18,7 @@ void Only1TimePopup::OnEnable() {
 void Only1TimePopup::Claim() {
   if (!acceptsActions()) return;
   if (PrefData::long_coin() < price_coin) {
-    meta::toast("硬币不足!", false);
+    meta::toast(engine::tr("toast.not_enough_coins"), false);
     return;
   }
   meta::payCoins(-price_coin);

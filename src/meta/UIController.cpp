@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -210,21 +211,21 @@ Routine UIController::WheelCountdownRoutine() {
   for (;;) {
     double remaining = wheelRemaining();
     if (remaining <= 0) {
-      if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = "免费旋转";
+      if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = tr("hud.free_spin");
       co_return;
     }
     // Minutes and seconds of the time span, two digits each (whole seconds, truncated).
     int64_t whole = static_cast<int64_t>(std::floor(remaining));
     char mmss[16];
     std::snprintf(mmss, sizeof mmss, "%02d:%02d", static_cast<int>((whole / 60) % 60), static_cast<int>(whole % 60));
-    if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = std::string("免费旋转\n") + mmss;
+    if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = Texts::format("hud.free_spin_in", {mmss});
     co_await wait(1.0);
   }
 }
 
 void UIController::BtnLuckyWheel() {
   if (PrefData::level_unlock() <= 5) {
-    toastFail(*this, "先解锁关卡7");
+    toastFail(*this, tr("hud.unlock_level7"));
     return;
   }
   if (luckyWheelPopup) luckyWheelPopup->Show(wheelRemaining() <= 0);
@@ -254,7 +255,7 @@ void UIController::ShowAddCoin() {
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "add_coin_home",
                                                  "add_coin_home", "coin", amount);
       },
-      [](UIController& ui) { toastFail(ui, "观看失败, 重试!"); });
+      [](UIController& ui) { toastFail(ui, tr("common.video_failed")); });
 }
 
 Transform* UIController::GetKey() {
