@@ -54,7 +54,12 @@ std::optional<IsoTime> parseIso8601(std::string_view text, IsoForm form) {
     return std::nullopt;
   }
   std::istringstream in{std::string(text.substr(0, end))};
+  // g++ 12 reports a seconds field inside date.h's parser as maybe uninitialised once inlined here;
+  // the parser sets it before use, so the warning is silenced for this one call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   in >> date::parse("%FT%T", out.time);  // checks the calendar date and the time of day
+#pragma GCC diagnostic pop
   if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
   return out;
 }
