@@ -244,6 +244,12 @@ void SettingsStore::closeDatabase() {
 
 bool SettingsStore::hasKey(const std::string& key) const { return entries_.count(key) != 0; }
 
+SettingsStore::Kind SettingsStore::kindOf(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return Kind::Missing;
+  return std::holds_alternative<int32_t>(it->second) ? Kind::Int : Kind::String;
+}
+
 int32_t SettingsStore::getInt(const std::string& key, int32_t def) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return def;

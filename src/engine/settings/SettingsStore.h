@@ -37,6 +37,9 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   bool hasKey(const std::string& key) const;
+  // The type a key holds, for readers that accept a number kept as text or as an integer entry.
+  enum class Kind { Missing, Int, String };
+  Kind kindOf(const std::string& key) const;
   // The value of an integer key; `def` when the key is missing or holds a string.
   int32_t getInt(const std::string& key, int32_t def = 0) const;
   // The value of a string key; `def` when the key is missing or holds an integer.
