@@ -116,28 +116,45 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() { return std::unique_pt
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   std::string why;
-  Attempt first = store->attach(file, why);
+  const Attempt first = store->attach(file, why, /*alone=*/false);
   if (first == Attempt::Ok) return store;
 
-  if (first == Attempt::Damaged) {
+  Attempt again = first;
+  std::string whyAgain;
+  if (first == Attempt::Unavailable && fs::exists(file)) {
+    // A full disk or a read-only folder fails the shared-memory file of WAL mode before anything is
+    // read. Alone (exclusive locking) SQLite keeps that index in memory instead, so the healthy
+    // store is still read; its commits fail and are retried until writing works again.
+    store = std::unique_ptr<SettingsStore>(new SettingsStore());
+    again = store->attach(file, whyAgain, /*alone=*/true);
+    if (again == Attempt::Ok) {
+      Log::error("SettingsStore: " + file.string() + " cannot be used as usual (" + why +
+                 "); kept it as it is and read it alone: changes stay in memory until they can be written");
+      return store;
+    }
+  }
+
+  if (first == Attempt::Damaged || again == Attempt::Damaged) {
+    if (first != Attempt::Damaged) why = whyAgain;
     const fs::path aside = moveAside(file);
     if (!aside.empty()) {
       Log::error("SettingsStore: " + file.string() + " is unusable (" + why + "); moved it to " + aside.string() +
                  " and started a fresh store");
       store = std::unique_ptr<SettingsStore>(new SettingsStore());
-      if (store->attach(file, why) == Attempt::Ok) return store;
+      if (store->attach(file, why, /*alone=*/false) == Attempt::Ok) return store;
     }
   }
   Log::error("SettingsStore: cannot use " + file.string() + " (" + why +
-             "); settings are kept in memory only for this run");
+             "); the file is left as it is and settings are kept in memory only for this run");
   return inMemory();
 }
 
-// One attempt to use `file`. Damaged: the file exists but cannot serve as this store (not a
-// database, corrupt, unknown schema, unreadable), so moving it aside and starting afresh is right.
-// Unavailable: the file is fine or absent but cannot be used now (missing folder, disk full, locked
-// by another process, not a regular file); moving it would only lose a healthy store.
-SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why) {
+// One attempt to use `file`. Damaged: the file exists and is proven unfit as this store (not a
+// database, fails the integrity check, unknown schema), so moving it aside and starting afresh is
+// right. Unavailable: anything else, above all the errors of the place rather than of the file
+// (disk full, read-only folder, no permission, an I/O error, locked by another process, no such
+// folder, not a regular file); moving the file would only lose a healthy store.
+SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why, bool alone) {
   std::error_code ec;
   const fs::file_status st = fs::status(file, ec);
   const bool existed = fs::exists(st);
@@ -149,15 +166,17 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
     why = std::move(text);
     closeDatabase();
     const int primary = rc & 0xff;
-    const bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-                           primary == SQLITE_NOMEM;
-    return existed && !transient ? Attempt::Damaged : Attempt::Unavailable;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return existed && damaged ? Attempt::Damaged : Attempt::Unavailable;
   };
 
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(db_, rc));
   file_ = file;
+  // Before the first access, or SQLite maps the shared-memory file after all.
+  if (alone && (rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, describe(db_, rc));
 
   std::string text;
   // The full check, not quick_check: a b-tree whose keys are out of order passes quick_check, and
@@ -168,7 +187,11 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
     return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, 200));
   }
 
-  if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) return fail(rc, describe(db_, rc));
+  // Switching a store to WAL writes to it; alone on a full disk it keeps the mode it has.
+  if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) {
+    if (!alone) return fail(rc, describe(db_, rc));
+    text = "unchanged (" + describe(db_, rc) + ")";
+  }
   if (text != "wal")
     Log::warning("SettingsStore: " + file.string() + " runs in journal mode " + text + ", not WAL");
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
