@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -98,6 +99,23 @@ fs::path moveAside(const fs::path& file) {
   return aside;
 }
 
+// "file:" URI of `file` opened as immutable: no locks, no journal files, nothing written.
+std::string immutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  std::error_code ec;
+  const fs::path full = fs::absolute(file, ec);
+  for (const char c : (ec ? file : full).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 struct SettingsStore::Statements {
@@ -116,20 +134,23 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() { return std::unique_pt
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   std::string why;
-  const Attempt first = store->attach(file, why, /*alone=*/false);
+  const Attempt first = store->attach(file, why, Mode::Shared);
   if (first == Attempt::Ok) return store;
 
   Attempt again = first;
   std::string whyAgain;
-  if (first == Attempt::Unavailable && fs::exists(file)) {
-    // A full disk or a read-only folder fails the shared-memory file of WAL mode before anything is
-    // read. Alone (exclusive locking) SQLite keeps that index in memory instead, so the healthy
-    // store is still read; its commits fail and are retried until writing works again.
+  // A full disk or a read-only folder fails the shared-memory file of WAL mode before anything is
+  // read. Alone (exclusive locking) SQLite keeps that index in memory instead, so the healthy store
+  // is still read; its commits fail and are retried until writing works again. On a read-only file
+  // system even that cannot open the file for writing; frozen it is only read.
+  for (const Mode mode : {Mode::Alone, Mode::Frozen}) {
+    if (again != Attempt::Unavailable || !fs::exists(file)) break;
     store = std::unique_ptr<SettingsStore>(new SettingsStore());
-    again = store->attach(file, whyAgain, /*alone=*/true);
+    again = store->attach(file, whyAgain, mode);
     if (again == Attempt::Ok) {
-      Log::error("SettingsStore: " + file.string() + " cannot be used as usual (" + why +
-                 "); kept it as it is and read it alone: changes stay in memory until they can be written");
+      Log::error("SettingsStore: " + file.string() + " cannot be used as usual (" + why + "); kept it as it is and " +
+                 (mode == Mode::Alone ? "read it alone" : "only read it") +
+                 ": changes stay in memory until they can be written");
       return store;
     }
   }
@@ -141,7 +162,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
       Log::error("SettingsStore: " + file.string() + " is unusable (" + why + "); moved it to " + aside.string() +
                  " and started a fresh store");
       store = std::unique_ptr<SettingsStore>(new SettingsStore());
-      if (store->attach(file, why, /*alone=*/false) == Attempt::Ok) return store;
+      if (store->attach(file, why, Mode::Shared) == Attempt::Ok) return store;
     }
   }
   Log::error("SettingsStore: cannot use " + file.string() + " (" + why +
@@ -154,7 +175,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
 // right. Unavailable: anything else, above all the errors of the place rather than of the file
 // (disk full, read-only folder, no permission, an I/O error, locked by another process, no such
 // folder, not a regular file); moving the file would only lose a healthy store.
-SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why, bool alone) {
+SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why, Mode mode) {
+  const bool alone = mode != Mode::Shared;
   std::error_code ec;
   const fs::file_status st = fs::status(file, ec);
   const bool existed = fs::exists(st);
@@ -170,12 +192,14 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
     return existed && damaged ? Attempt::Damaged : Attempt::Unavailable;
   };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = mode == Mode::Frozen
+               ? sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr)
+               : sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(db_, rc));
   file_ = file;
   // Before the first access, or SQLite maps the shared-memory file after all.
-  if (alone && (rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+  if (mode == Mode::Alone && (rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, describe(db_, rc));
 
   std::string text;
@@ -190,9 +214,9 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
   // Switching a store to WAL writes to it; alone on a full disk it keeps the mode it has.
   if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) {
     if (!alone) return fail(rc, describe(db_, rc));
-    text = "unchanged (" + describe(db_, rc) + ")";
+    text = "wal";  // the open() line says why the store is used otherwise
   }
-  if (text != "wal")
+  if (text != "wal" && !alone)
     Log::warning("SettingsStore: " + file.string() + " runs in journal mode " + text + ", not WAL");
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(db_, rc));

@@ -73,8 +73,10 @@ class SettingsStore {
 
   // Opening: one attempt on the file; see SettingsStore.cpp for the outcomes.
   enum class Attempt { Ok, Damaged, Unavailable };
-  // `alone`: exclusive locking, which needs no shared-memory file (see open()).
-  Attempt attach(const std::filesystem::path& file, std::string& why, bool alone);
+  // Shared: the normal WAL store. Alone: exclusive locking, which needs no shared-memory file.
+  // Frozen: read-only and immutable, for a file system that is itself read-only (see open()).
+  enum class Mode { Shared, Alone, Frozen };
+  Attempt attach(const std::filesystem::path& file, std::string& why, Mode mode);
 
   std::unordered_map<std::string, Value> entries_;
   std::unordered_set<std::string> dirty_;  // keys to write (present) or delete (absent)
