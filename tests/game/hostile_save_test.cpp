@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "GameFixture.h"
+#include "ads/AdsAdapter.h"
+#include "ads/PopupGDPR.h"
 #include "game/PrefData.h"
 #include "meta/LuckyBoxPopup.h"
 #include "meta/MetaActions.h"
@@ -60,6 +62,8 @@ TEST_F(GameTest, StoredNumbersAreReadIntoTheirRangeWhicheverTypeTheyWereStoredAs
       {"key_count", 1'000'000, [] { return int64_t{LuckyBoxPopup::key_count()}; }, 3, true},
       {"key_count", -2, [] { return int64_t{LuckyBoxPopup::key_count()}; }, 0, true},
       {"key_count", std::string("2"), [] { return int64_t{LuckyBoxPopup::key_count()}; }, 2, false},
+      {"rate_gdpr", std::string("1"), [] { return int64_t{PopupGDPR::rate_gdpr()}; }, 1, false},
+      {"ads_count", -4, [] { return int64_t{AdsAdapter::adscount()}; }, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

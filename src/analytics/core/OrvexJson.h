@@ -47,9 +47,6 @@ class OrvexJson {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 
-  // Throws std::exception (nlohmann's parse/type errors, std::invalid_argument, std::out_of_range)
-  // when the text is not valid JSON of the type or nests deeper than MaxDepth: a JSON string for std::string, an integer in range
-  // for integral types, true/false for bool.
   // The deepest nesting a stored text may have; no stored value comes near it.
   static constexpr int MaxDepth = 64;
 
@@ -71,6 +68,9 @@ class OrvexJson {
     return j;
   }
 
+  // Throws std::exception (nlohmann's parse/type errors, std::invalid_argument, std::out_of_range)
+  // when the text is not valid JSON of the type or nests deeper than MaxDepth: a JSON
+  // string for std::string, an integer in range for integral types, true/false for bool.
   template <class T>
   static T Decode(const std::string& text) {
     const Json j = Parse(text);

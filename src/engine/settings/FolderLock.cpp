@@ -31,7 +31,9 @@ std::unique_ptr<FolderLock> FolderLock::acquire(const fs::path& folder, Outcome&
   const fs::path file = lockFile(folder);
   // O_CLOEXEC: a program the game starts (a browser for an address) must not inherit the lock and
   // keep the folder busy after the game has ended.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // On a read-only folder a lock file left there still locks (flock needs no write access).
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     outcome = Outcome::Unavailable;
     message = "cannot create the lock file " + file.string() + " (" + std::strerror(errno) +
