@@ -170,11 +170,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
   return inMemory();
 }
 
-// One attempt to use `file`. Damaged: the file exists and is proven unfit as this store (not a
-// database, fails the integrity check, unknown schema), so moving it aside and starting afresh is
-// right. Unavailable: anything else, above all the errors of the place rather than of the file
-// (disk full, read-only folder, no permission, an I/O error, locked by another process, no such
-// folder, not a regular file); moving the file would only lose a healthy store.
+// One attempt to use `file`. Damaged: the file exists and its contents are unfit as this store (not
+// a database, fails or cannot even run the integrity check, unknown schema), so moving it aside and
+// starting afresh is right. Unavailable: the file is absent, or the place fails rather than the file
+// (disk full, read-only folder or file system, no permission, an I/O error, locked by another
+// process, no such folder, not a regular file); moving the file would only lose a healthy store.
 SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why, Mode mode) {
   const bool alone = mode != Mode::Shared;
   std::error_code ec;
@@ -187,9 +187,13 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
   auto fail = [&](int rc, std::string text) {
     why = std::move(text);
     closeDatabase();
+    // Errors of the place, not of the file's contents: the file may well be healthy.
     const int primary = rc & 0xff;
-    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-    return existed && damaged ? Attempt::Damaged : Attempt::Unavailable;
+    const bool place = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+                       primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                       primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH ||
+                       primary == SQLITE_INTERRUPT || primary == SQLITE_PROTOCOL || primary == SQLITE_NOLFS;
+    return existed && !place ? Attempt::Damaged : Attempt::Unavailable;
   };
 
   int rc = mode == Mode::Frozen
