@@ -265,6 +265,33 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAsItIsAndWritesOnceThereIsSpace)
   }
 }
 
+// A read-only file system: the store is read as it is and never moved; its commits fail.
+TEST_F(SettingsStoreTest, AReadOnlyFileSystemKeepsTheStoreAndItIsRead) {
+  {
+    auto s = SettingsStore::open(file());
+    s->setInt("level_unlock", 8);
+    s->save();
+  }
+  std::ifstream before(file(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+  testing_support::FullDiskVfs disk;
+  disk.readOnly = true;
+
+  LogCapture log;
+  auto s = SettingsStore::open(file());
+  EXPECT_EQ(s->getInt("level_unlock"), 8);
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_TRUE(log.contains(LogLevel::Error, "kept it as it is")) << "said so in one line";
+  s->setInt("level_unlock", 9);
+  s->commitFrame();
+  s->commitFrame();
+  EXPECT_EQ(log.count(LogLevel::Error), 2u);
+  EXPECT_EQ(s->getInt("level_unlock"), 9);
+  s.reset();
+  std::ifstream after(file(), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+}
+
 TEST_F(SettingsStoreTest, MalformedRowIsDroppedAndTheRestKept) {
   {
     auto s = SettingsStore::open(file());
