@@ -26,7 +26,9 @@ class ContentReader {
   static constexpr int kMaxDepth = 32;
 
   // Reads and parses a whole file; `shown` is the name used in messages. Throws ContentError when the
-  // file is missing or unreadable, is not JSON or is nested deeper than kMaxDepth.
+  // file is missing or unreadable, larger than kMaxFileBytes (the largest table is 34 KB), not JSON
+  // or nested deeper than kMaxDepth.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
   static nlohmann::json parseFile(const std::filesystem::path& file, const std::string& shown);
 
   const nlohmann::json& value() const { return *value_; }
