@@ -44,7 +44,7 @@ std::vector<LuckyReward> LuckyWheelPopup::DrawRewards(int32_t levelUnlock, int64
         r.count = JackpotCount(levelUnlock);
       } else {
         r.priority = 1;
-        r.count = static_cast<int32_t>(static_cast<int64_t>(Random::Range(1, 5)) * unit);
+        r.count = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(Random::Range(1, 5)) * unit, INT32_MAX));
       }
     } else {
       r._type = LuckyReward::type::key;

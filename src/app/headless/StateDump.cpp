@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ads/PopupGDPR.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -73,7 +74,9 @@ json enemiesJson(const LevelControl& lc) {
 json teamJson() {
   std::string saved = PrefData::current_team();
   if (saved.empty()) return nullptr;
-  json parsed = json::parse(saved, nullptr, false);
+  // Bounded as the team reader is: the dump is printed, and printing recurses once per level.
+  bool tooDeep = false;
+  json parsed = engine::parseBoundedJson(saved, 8, tooDeep);
   return parsed.is_discarded() ? json(saved) : parsed;
 }
 
