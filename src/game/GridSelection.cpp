@@ -128,10 +128,9 @@ void GridSelection::drop() {
       }
       SetAllyToGrid(held, held->grid);
     }
-    if (!occupied) {
-      bool firstLevelRule = PrefData::level_unlock() == 0 && lc->allies.size() == 2;
-      if (!firstLevelRule || indexOf(c) == 12) SetAllyToGrid(held, c);
-    }
+    // Any empty cell takes the unit, also in the first lesson: its arrow may point at any free
+    // cell, and the lesson is over with any move.
+    if (!occupied) SetAllyToGrid(held, c);
   } else {
     SetAllyToGrid(held, held->grid);
   }

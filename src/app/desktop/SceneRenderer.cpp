@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/ModelPose.h"
+#include "units/ModelPose.h"
 #include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneContents.h"
 #include "app/desktop/ShapeMesh.h"
