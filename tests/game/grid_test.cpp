@@ -83,11 +83,12 @@ TEST_F(GridTest, FirstLevelRules) {
   drag(2, 7);
   EXPECT_NE(allyOn(2), nullptr);
   EXPECT_EQ(allyOn(7), nullptr);
-  // With two allies in the first level only cell 12 accepts a move.
+  // With two allies in the first level every empty cell takes a move, not only cell 12.
   startWith(team({{0, 0, 2}, {1, 0, 1}}), 0);
   drag(2, 7);
-  EXPECT_NE(allyOn(2), nullptr) << "any other empty cell leaves it in place";
-  drag(2, 12);
+  EXPECT_NE(allyOn(7), nullptr);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 0, 7}, {1, 0, 1}}));
+  drag(7, 12);
   EXPECT_NE(allyOn(12), nullptr);
   EXPECT_EQ(PrefData::current_team(), team({{0, 0, 12}, {1, 0, 1}}));
 }

@@ -165,7 +165,7 @@ bool SceneRenderer::addProp(const ShapeRenderer& sr) {
   if (o->getComponent<ArrowAlly>()) name = "projectile_ally";
   else if (o->getComponent<ArrowEnemy>()) name = "projectile_enemy";
   else if (o->name() == "key") name = "key";
-  else if (o->name() == "reward") { name = "gift"; size = 1.6f; }
+  else if (o->name() == "gift") { name = "gift"; size = 1.6f; }
   if (name.empty() || !pictures_->has(name)) return false;
   Vec3 pos = o->transform().position();
   Vec3 v = view_.toView(pos + Vec3{0, name == "gift" ? size / 2 - 0.4f : 0, 0});

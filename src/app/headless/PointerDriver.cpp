@@ -14,7 +14,9 @@
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
 #include "meta/UIController.h"
+#include "engine/physics/Collider.h"
 #include "units/Ally.h"
+#include "units/DeletePopup.h"
 #include "units/UnitFigure.h"
 
 using engine::GameObject;
@@ -156,10 +158,32 @@ void PointerDriver::glide(Vec2 from, Vec2 to) {
   }
 }
 
+// An active object on the stage that takes taps by its collider (the gift), by name.
+static GameObject* findStageButton(const std::string& name) {
+  for (ButtonCollider* b : GameObject::findObjectsOfType<ButtonCollider>())
+    if (b->gameObject()->name() == name && b->gameObject()->activeInHierarchy()) return b->gameObject();
+  return nullptr;
+}
+
+std::string PointerDriver::tapStage(GameObject* target) {
+  auto* box = target->getComponent<engine::Collider>();
+  std::optional<Vec2> p = toScreen(target->transform().position() + (box ? box->center : Vec3{}));
+  if (!p || !onScreen(*p)) return "'" + target->name() + "' is off the screen";
+  if (engine_.eventSystem().raycastAll(*p).size() > 0 || engine::WorldPointer::objectUnder(*p) != target)
+    return "'" + target->name() + "' is covered";
+  down(*p);
+  engine_.input().queueUp(*p);
+  frames(kSettleFrames);
+  return {};
+}
+
 std::string PointerDriver::tap(const std::string& nameOrPath) {
   std::string error;
   GameObject* button = findButton(nameOrPath, error);
-  if (!button) return error;
+  if (!button) {
+    if (GameObject* stage = findStageButton(nameOrPath)) return tapStage(stage);
+    return error;
+  }
   if (!button->getComponent<engine::RectTransform>()) return "'" + nameOrPath + "' is not a UI button";
   Vec2 c = center(button);
   if (!onScreen(c)) return "button '" + nameOrPath + "' is off the screen";

@@ -25,7 +25,8 @@ class PointerDriver {
 
   // The gestures return an empty string when done, otherwise why nothing (or not all) was done.
   // A press and release on the middle of the one active button named `nameOrPath`. A path
-  // "WinPopup/btn_next" asks for a button below an object named WinPopup (any depth).
+  // "WinPopup/btn_next" asks for a button below an object named WinPopup (any depth). Without such
+  // a button, an object of the stage that takes taps (the gift) by that name.
   std::string tap(const std::string& nameOrPath);
   // Press on the unit standing on cell `from`, move over the grid to cell `to` (or to the delete
   // zone for `to` < 0) and release: grab, then drop.
@@ -55,6 +56,7 @@ class PointerDriver {
 
  private:
   void frames(int n);
+  std::string tapStage(engine::GameObject* target);
   void glide(engine::Vec2 from, engine::Vec2 to);
   engine::Engine& engine_;
   engine::Vec2 at_{};  // where the pointer is
