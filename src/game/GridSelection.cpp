@@ -59,6 +59,21 @@ bool GridSelection::highlighted(int i) const {
   return i >= 0 && static_cast<size_t>(i) < grid_sprites.size() && grid_sprites[static_cast<size_t>(i)]->enabled();
 }
 
+GridSelection::DropKind GridSelection::dropKindAt(int i) const {
+  LevelControl* lc = LevelControl::instance;
+  Ally* held = Ally::current;
+  if (!lc || !held || i < 0 || static_cast<size_t>(i) >= grids.size()) return DropKind::none;
+  const Transform* c = grids[static_cast<size_t>(i)];
+  if (held->grid == c) return DropKind::move;  // back onto its own cell
+  // As the drop decides: the first unit standing there.
+  for (const Ally* a : lc->allies) {
+    if (a == held || a->grid != c) continue;
+    bool twin = a->animalType == held->animalType && a->evolution == held->evolution && a->evolution <= ::evolution::e9;
+    return twin ? DropKind::merge : DropKind::none;
+  }
+  return DropKind::move;
+}
+
 void GridSelection::UnSelectGrid() {
   for (ShapeRenderer* s : grid_sprites) s->setEnabled(false);
   current_grid = nullptr;
@@ -146,7 +161,14 @@ void GridSelection::Update() {
       Transform* cell = &hit.collider->transform();
       for (ShapeRenderer* s : grid_sprites) s->setEnabled(false);
       int idx = indexOf(cell);
-      if (idx >= 0) grid_sprites[static_cast<size_t>(idx)]->setEnabled(true);
+      // Where the held unit would land shows, a twin to merge with in its own colour; a cell
+      // that would send it back stays dark.
+      DropKind kind = Ally::current ? dropKindAt(idx) : DropKind::move;
+      if (idx >= 0 && kind != DropKind::none) {
+        ShapeRenderer* mark = grid_sprites[static_cast<size_t>(idx)];
+        mark->color = kind == DropKind::merge ? kMergeColor : kMoveColor;
+        mark->setEnabled(true);
+      }
       if (cell != current_grid) {
         current_grid = cell;
         platform::Haptics::Vibrate(100);

@@ -32,6 +32,13 @@ class GridSelection : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // What a release of the held unit over cell i would do.
+  enum class DropKind { none, move, merge };
+  DropKind dropKindAt(int i) const;
+  // The highlight of a cell the held unit would move to, and of one holding its mergeable twin.
+  static constexpr engine::Color kMoveColor{1.0f, 0.95f, 0.4f, 0.8f};
+  static constexpr engine::Color kMergeColor{0.3f, 1.0f, 0.45f, 0.9f};
+
   void UnSelectGrid();
   void SetAllyToGrid(Ally* ally, engine::Transform* grid);
   void StartFight();

@@ -85,7 +85,11 @@ void buildPopups(Transform* ui, UIController* uic) {
   // The delete zone, off the "UI" layer so the grid keeps following the pointer over it.
   GameObject* del = createUiObject("btn_delete", ui, {380, -300}, {200, 200});
   del->setLayer(Layers::kDefault);
-  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {200, 200});
+  // Its first child is the disc the zone tints: white, and red while the held unit is over it.
+  GameObject* glow = createUiObject("glow", &del->transform(), {}, {200, 200});
+  glow->setLayer(Layers::kDefault);
+  glow->addComponent<Image>()->sprite = "circle";
+  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {170, 170});
   delIcon->setLayer(Layers::kDefault);
   delIcon->addComponent<Image>()->sprite = "trash";
   del->addComponent<Deleting>();

@@ -9,7 +9,7 @@ TEST_F(ScriptTest, StateOfANewPlayersFirstLevel) {
   std::vector<std::string> keys;
   for (auto it = s.begin(); it != s.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
-  std::vector<std::string> expected = {"allies", "bar", "bin", "bonus_level", "coins", "cur_level", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
+  std::vector<std::string> expected = {"allies", "bar", "bin", "bonus_level", "coins", "cur_level", "drop_target", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
                                        "popups", "price_animal", "price_human", "scene", "team", "time", "toast", "txt_level",
                                        "visible", "wheel", "winstatus"};
   EXPECT_EQ(keys, expected);

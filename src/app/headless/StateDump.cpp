@@ -210,6 +210,16 @@ json buildState(engine::Engine& engine) {
                 {"x10Coin", std::round(win->x10Coin * 100.0) / 100.0}};
   else
     s["bar"] = nullptr;
+  // While a unit is held: the cell under the pointer and what a release there would do.
+  if (lc && lc->grid && Ally::current && GridSelection::current_grid) {
+    const int idx = lc->grid->indexOf(GridSelection::current_grid);
+    const GridSelection::DropKind k = lc->grid->dropKindAt(idx);
+    s["drop_target"] = {{"cell", idx},
+                        {"kind", k == GridSelection::DropKind::merge ? "merge" : k == GridSelection::DropKind::move ? "move" : "none"},
+                        {"lit", lc->grid->highlighted(idx)}};
+  } else {
+    s["drop_target"] = nullptr;
+  }
   // The wheel while it is open: its turn and the segment under the pointer.
   LuckyWheelPopup* wheel = ui ? ui->luckyWheelPopup : nullptr;
   if (wheel && wheel->isOpen())
