@@ -123,6 +123,7 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
   if (unit->flash) pic.flash = 170;
   list_.picture(pic);
+  figures_.push_back({unit->root, pic.rect});
   if (fig->state != ModelPose::State::Die && !sr.label.empty()) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);

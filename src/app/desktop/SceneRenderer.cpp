@@ -334,6 +334,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
   list_.setScreen(view.width, view.height);
   items_.clear();
   uiShift_.clear();
+  figures_.clear();
   ground_.reset();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);
   for (const LineRenderer* l : contents.lines) addLine(*l);
