@@ -125,6 +125,22 @@ TEST_P(PointerPathTest, ADroppedUnitStandsOnItsCellAndIsPickedByItsHead) {
   EXPECT_EQ(Ally::current, allyOn(2));
   release({r.x + r.w / 2, r.y + r.h * 0.1f});
   advance(0.6);
+  // So do the edges of its picture.
+  for (Vec2 edge : {Vec2{r.x + r.w * 0.05f, r.y + r.h * 0.5f}, Vec2{r.x + r.w * 0.95f, r.y + r.h * 0.5f}, Vec2{r.x + r.w / 2, r.y + r.h * 0.03f}}) {
+    press(edge);
+    EXPECT_EQ(Ally::current, allyOn(2)) << "pressed at " << edge.x << ", " << edge.y;
+    release(edge);
+    advance(0.6);
+  }
+  // So does its ring, below its feet.
+  std::optional<unit_figure::Figure> f = unit_figure::of(*allyOn(2));
+  ASSERT_TRUE(f.has_value());
+  Vec2 ring{f->ringCentre.x, f->ringCentre.y + f->ringRadii.y * 0.7f};
+  ASSERT_GT(ring.y, r.y + r.h);
+  press(ring);
+  EXPECT_EQ(Ally::current, allyOn(2));
+  release(ring);
+  advance(0.6);
 
   dragByPixels(12, 0);  // a merge of the two e3 animals
   advance(0.6);
