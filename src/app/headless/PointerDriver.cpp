@@ -222,16 +222,19 @@ std::string PointerDriver::grab(int cell) {
 std::string PointerDriver::drop(int cell) {
   if (!engine_.input().getMouseButton(0)) return "nothing is held; grab a unit first";
   std::string error;
-  // The bin shows once a unit is being dragged: start moving, then head for it.
-  Vec2 nudge{at_.x, at_.y - 20};
-  move(nudge);
+  Vec2 from = at_;
+  if (cell < 0) {
+    // The bin shows once a unit is being dragged: start moving, then head for it.
+    from = {at_.x, at_.y - 20};
+    move(from);
+  }
   std::optional<Vec2> target = cell >= 0 ? cellPoint(cell) : binPoint();
   if (!target) {
     error = cell >= 0 ? "cell " + std::to_string(cell) + " is not on the screen; the unit is dropped back"
                       : "no bin is shown; the unit is dropped back";
-    target = nudge;
+    target = from;
   }
-  glide(nudge, *target);
+  glide(from, *target);
   frames(kSettleFrames);
   up();
   frames(kSettleFrames);
