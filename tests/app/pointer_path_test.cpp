@@ -156,6 +156,24 @@ TEST_P(PointerPathTest, ADroppedUnitStandsOnItsCellAndIsPickedByItsHead) {
   }
 }
 
+TEST_P(PointerPathTest, AHeldUnitPassesOverTheOthersWithoutShovingThemOffTheirCells) {
+  startAt(3, team({{0, 4, 0}, {0, 2, 1}, {1, 3, 2}, {0, 0, 3}}));
+  json unit = allyOnCell(dump(), 0);
+  Vec2 a = middle(unit["rect"]);
+  press(a);
+  // Slowly across the three others, resting on each, then back onto its own cell.
+  for (int cell : {1, 2, 3, 0})
+    for (int i = 0; i < 20; ++i) moveTo(cellMiddle(cell));
+  release(cellMiddle(0));
+  advance(1.0);
+  for (int cell : {0, 1, 2, 3}) {
+    Ally* u = allyOn(cell);
+    ASSERT_NE(u, nullptr);
+    Vec3 d = u->transform().position() - lc().grid->grids[static_cast<size_t>(cell)]->position();
+    EXPECT_LT(std::sqrt(d.x * d.x + d.z * d.z), 1e-3) << "the unit on cell " << cell << " stands on its cell";
+  }
+}
+
 TEST_P(PointerPathTest, TheBinShowsClearOfEveryCellLightsUpAndOnlyADropOnItDeletes) {
   startAt(3, team({{0, 2, 0}, {1, 3, 4}, {0, 0, 9}}));
   json unit = allyOnCell(dump(), 0);
