@@ -20,6 +20,7 @@ class PointerDriver {
  public:
   static constexpr int kSettleFrames = 2;  // frames after a press, a stop and a release
   static constexpr int kMoveSteps = 6;     // moves of one frame each between two points
+  static constexpr int kOpenWaitFrames = 60;  // longest wait for a pressed button to be under the pointer again
 
   explicit PointerDriver(engine::Engine& engine) : engine_(engine) {}
 
@@ -29,7 +30,8 @@ class PointerDriver {
   // a button, an object of the stage that takes taps (the gift) by that name.
   std::string tap(const std::string& nameOrPath);
   // Press on the unit standing on cell `from`, move over the grid to cell `to` (or to the delete
-  // zone for `to` < 0) and release: grab, then drop.
+  // zone for `to` < 0) and release: grab, then drop. A unit under a popup or other UI is not
+  // pressed: the error names what covers it.
   std::string drag(int from, int to);
   // Press on the middle of the figure drawn on `cell` (where the middle is covered by a figure in
   // front, on the part of it that shows) and hold it.
@@ -55,6 +57,8 @@ class PointerDriver {
   static std::optional<engine::Vec2> binPoint();
 
  private:
+  // The UI element a press at p lands on instead of the world, empty when none.
+  std::string coveredBy(engine::Vec2 p) const;
   void frames(int n);
   std::string tapStage(engine::GameObject* target);
   void glide(engine::Vec2 from, engine::Vec2 to);
