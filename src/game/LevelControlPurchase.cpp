@@ -201,7 +201,7 @@ void LevelControl::AddAllyInBattle() {
     // A completed video is never silently lost: when there is nothing to join or no cell to
     // stand on, the player is told so.
     if (!lc.grid || !lc.BattleRunning()) {
-      toast("战斗已结束", false);  // the battle is over
+      toast(tr("toast.battle_over"), false);
       return;
     }
     // Cells of fallen units stay taken; the free cells are counted when the video completes.
@@ -213,7 +213,7 @@ void LevelControl::AddAllyInBattle() {
       if (!on(lc.allies) && !on(lc.allies_dead)) free.push_back(cell);
     }
     if (free.empty()) {
-      toast("Lack of space", false);
+      toast(tr("toast.no_space"), false);
       return;
     }
     if (free.size() == 1) lc.deactiveIfAllPositionFilled();
