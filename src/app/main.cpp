@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::Engine engine;
+    // Headless runs lay the frame out as a window of this size would (the pointer, the dump).
+    if (settings.windowW > 0) engine.setScreenSize(settings.windowW, settings.windowH);
     app::quitOnStopRequest(engine);
     orvex_host::EngineOrvexHost host;
     // The SDK itself is started by the ad facade of the first scene.
