@@ -6,19 +6,21 @@
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
-#include "analytics/messages/OrvexEndpoints.h"
 #include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/Runner.h"
+#include "app/ServiceAddresses.h"
 #include "app/StopSignal.h"
 #include "app/replay/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Redact.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/DataFolder.h"
+#include "engine/settings/FolderLock.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "meta/RatingPopup.h"
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "plonko-gurbit: %s\n%s", error.c_str(), AppSettings::usage().c_str());
+    // The refused text may be an address with a password in it (say "--ab-url=http://u:p@host").
+    std::fprintf(stderr, "plonko-gurbit: %s\n%s", engine::withoutCredentials(error).c_str(), AppSettings::usage().c_str());
     return 2;
   }
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
@@ -66,6 +69,16 @@ int main(int argc, char** argv) {
   app::installStopSignals();
 
   auto folder = engine::DataFolder::resolve(settings.dataDir);
+  // Before the store is opened and before any waiting message can be sent: a second game on the
+  // folder stops here, and the first keeps its progress and its messages to itself.
+  engine::FolderLock::Outcome lockOutcome{};
+  std::string lockMessage;
+  const auto folderLock = engine::FolderLock::acquire(folder, lockOutcome, lockMessage);
+  if (lockOutcome == engine::FolderLock::Outcome::Busy) {
+    std::fprintf(stderr, "plonko-gurbit: %s\n", lockMessage.c_str());
+    return 1;
+  }
+  if (!folderLock) engine::Log::warning("DataFolder: " + lockMessage);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   if (!app::session::startStore(*store, error)) {
     std::fprintf(stderr, "plonko-gurbit: %s\n", error.c_str());
@@ -89,17 +102,15 @@ int main(int argc, char** argv) {
   JoxMediation_IS_Adapter::buildAppKey = settings.mediationKey;
 
   // Service addresses from the settings; a bad one is refused with a line and left unset.
-  if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))
-    engine::Log::error("Bad warehouse address: " + settings.warehouseUrl);
-  if (!settings.abUrl.empty() && !orvex::OrvexEndpoints::SetAbUrl(settings.abUrl)) engine::Log::error("Bad A/B address: " + settings.abUrl);
-  if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
-    engine::Log::error("Bad probe addresses: " + settings.probeUrls);
+  app::applyServiceAddresses(settings);
 
   RatingPopup::store_url = settings.storeUrl;
 
   int status = 0;
   {
     engine::Engine engine;
+    // Headless runs lay the frame out as a window of this size would (the pointer, the dump).
+    if (settings.windowW > 0) engine.setScreenSize(settings.windowW, settings.windowH);
     app::quitOnStopRequest(engine);
     orvex_host::EngineOrvexHost host;
     // The SDK itself is started by the ad facade of the first scene.

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redact.h"
+#include "units/UnitFigure.h"
 
 #include <SDL.h>
 
@@ -23,6 +25,11 @@ bool checkArt(const ArtTable& table, std::string& error) {
   if (std::filesystem::is_directory(dir, ec)) error = table.missingFile(dir);
   if (!error.empty()) return false;
   ArtLibrary::configure(table, dir);
+  // Figures are laid out with their pictures' proportions, drawn or not (the pointer, the dump).
+  unit_figure::setAspectSource([](const std::string& name) {
+    const ArtLibrary::Picture* p = ArtLibrary::shared().picture(name);
+    return p && p->h > 0 ? static_cast<float>(p->w) / static_cast<float>(p->h) : 0.0f;
+  });
   return true;
 }
 
@@ -37,7 +44,7 @@ int runDesktop(engine::Engine& engine, const AppSettings& settings) {
   // Only web addresses go to the system's browser.
   engine::Application::setURLOpener([](const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-      engine::Log::warning("Not opened (not a web address): " + url);
+      engine::Log::warning("Not opened (not a web address): " + engine::withoutCredentials(url));
       return;
     }
     if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("The address could not be opened: ") + SDL_GetError());

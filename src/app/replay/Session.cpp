@@ -62,8 +62,10 @@ std::string mismatch(const json& h) {
   if (h["art"] != folderDigest(ArtLibrary::defaultDir()))
     return "it was recorded with other pictures (digest " + shortDigest(h["art"]) + ", here " +
            folderDigest(ArtLibrary::defaultDir()).substr(0, 12) + " in " + ArtLibrary::defaultDir().string() + ")";
-  if (!h["seed"].is_number_unsigned() || !h["wall"].is_number_integer() || !h["store"].is_object() ||
-      !h["screen"].is_array() || h["screen"].size() != 2 || !h["frame"].is_number_integer())
+  if (!h["seed"].is_number_unsigned() || !h["wall"].is_number_integer() || !h["store"].is_object() || !h["screen"].is_array() ||
+      h["screen"].size() != 2 || !h["screen"][0].is_number_integer() || !h["screen"][1].is_number_integer() ||
+      h["screen"][0].get<int64_t>() < 1 || h["screen"][1].get<int64_t>() < 1 || h["screen"][0].get<int64_t>() > 100000 ||
+      h["screen"][1].get<int64_t>() > 100000 || !h["frame"].is_number_integer())
     return "its header lacks the seed, clock, screen or saved store";
   return {};
 }
@@ -115,6 +117,9 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
   g.replayFile = settings.script;
   g.replayWindow = g.header["mode"] == "window";
   settings.headless = true;
+  // The screen the first scene was laid out on; later window sizes are events of the recording.
+  settings.windowW = g.header["screen"][0].get<int>();
+  settings.windowH = g.header["screen"][1].get<int>();
   settings.seed = g.header["seed"].get<uint64_t>();
   seedAll(*settings.seed);
   if (g.header["ads"].is_string()) settings.ads = g.header["ads"].get<std::string>();
@@ -160,7 +165,6 @@ bool startStore(engine::SettingsStore& store, std::string& error) {
 
 void attach(engine::Engine& engine) {
   if (g.recorder) g.recorder->attach(engine);
-  if (!g.replayFile.empty()) engine.setScreenSize(g.header["screen"][0].get<int>(), g.header["screen"][1].get<int>());
 }
 
 bool replaying() { return !g.replayFile.empty(); }

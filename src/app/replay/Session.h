@@ -27,7 +27,7 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error);
 // Replay: fills an empty store with the recorded keys; a store that holds anything else is refused
 // (a replay never writes over saved progress).
 bool startStore(engine::SettingsStore& store, std::string& error);
-// Once the engine exists: the recorder hooks on; the replay sets the recorded screen.
+// Once the first scene is loaded: the recorder hooks on.
 void attach(engine::Engine& engine);
 
 bool replaying();
