@@ -205,6 +205,19 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is opened";
   }
 
+  // A recorded state the replay does not reach is named, with the frame and the field.
+  {
+    std::ofstream out(dir / "edited.jsonl");
+    for (const std::string& l : lines(rec)) {
+      json line = json::parse(l);
+      if (line.contains("dump")) line["dump"]["coins"] = 12345;
+      out << line.dump() << '\n';
+    }
+  }
+  EXPECT_EQ(runGame(dir.path(), "edited", "--data-dir " + q(dir / "edited") + " --script " + q(dir / "edited.jsonl")), 3);
+  EXPECT_NE(readText(dir / "edited.err").find("the replay differs from the recording after frame "), std::string::npos);
+  EXPECT_NE(readText(dir / "edited.err").find(": coins: 12345 recorded, "), std::string::npos) << readText(dir / "edited.err");
+
   // The replay folder now holds the replayed game: a second replay into it would write over it.
   EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)

@@ -42,10 +42,13 @@ std::string envText(const char* name) {
 
 std::string shortDigest(const json& v) { return v.is_string() ? v.get<std::string>().substr(0, 12) : v.dump(); }
 
+// The header, when the file starts with a JSON object (no script command does; a plain script, or
+// /dev/zero, is not read further).
 json readHeader(const std::string& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
+  if (!in || in.peek() != '{') return nullptr;
   std::string line;
-  if (!in || !std::getline(in, line) || line.size() > (1u << 24)) return nullptr;
+  if (!readRecordingLine(in, line)) return nullptr;
   json h = json::parse(line, nullptr, false);
   return h.is_object() && h.contains("plonko_recording") ? h : json(nullptr);
 }
@@ -174,7 +177,7 @@ bool adsCloseThemselves(bool headless) { return replaying() ? !g.replayWindow : 
 int replay(engine::Engine& engine) {
   std::ifstream in(g.replayFile);
   std::string header;
-  if (!in || !std::getline(in, header)) {
+  if (!in || !readRecordingLine(in, header)) {
     std::cerr << "plonko-gurbit: cannot read the recording " << g.replayFile << '\n';
     return 1;
   }

@@ -59,6 +59,16 @@ bool waitForSdk(const std::function<bool()>& ready) {
 
 }  // namespace
 
+bool readRecordingLine(std::istream& in, std::string& line) {
+  const size_t before = line.size();
+  for (char c; in.get(c);) {
+    if (c == '\n') return true;
+    if (line.size() - before >= kMaxRecordingLineBytes) return false;
+    line.push_back(c);
+  }
+  return line.size() > before;
+}
+
 std::string SessionReplay::firstDifference(const json& recorded, const json& replayed) {
   return difference(recorded, replayed, "");
 }
@@ -77,8 +87,12 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
     return 1;
   };
   // A signal stops the replay; the recorded quit does not (the final state follows it).
-  while (!(stopRequested() && quitIfStopRequested(engine)) && std::getline(in, text)) {
+  while (!(stopRequested() && quitIfStopRequested(engine))) {
+    text.clear();
+    const bool read = readRecordingLine(in, text);
     ++lineNumber;
+    if (!read && text.size() >= kMaxRecordingLineBytes) return damaged("a line longer than 16 MiB");
+    if (!read) break;
     json line = json::parse(text, nullptr, false);
     if (!line.is_object()) return damaged("not a JSON object");
     if (line.contains("w")) {

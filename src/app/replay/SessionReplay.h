@@ -14,6 +14,10 @@ class Engine;
 
 namespace app {
 
+// Reads one line of a recording into `line` (appending); false at the end or past kMaxRecordingLineBytes.
+constexpr size_t kMaxRecordingLineBytes = 16u << 20;
+bool readRecordingLine(std::istream& in, std::string& line);
+
 class SessionReplay {
  public:
   static constexpr int kDiffers = 3;  // exit status of a replay that did not reach the recorded states
