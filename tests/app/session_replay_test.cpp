@@ -155,7 +155,7 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
 }
 
 // A headless recording with a changed ad outcome and clock replays; one whose header names another
-// format, build, content or pictures, or a data folder that already holds a saved game, is refused
+// format, build, content, pictures or time zone, or a data folder that already holds a saved game, is refused
 // with one line that says what differs, and nothing runs.
 TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
   ASSERT_TRUE(fs::exists(gameBinary()));
@@ -175,7 +175,7 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
   EXPECT_EQ(replayed, recordedStates);
 
   std::vector<std::string> text = lines(rec);
-  const json header = json::parse(text.front());
+  const nlohmann::ordered_json header = nlohmann::ordered_json::parse(text.front());
   struct Case {
     const char* field;
     json value;
@@ -186,10 +186,11 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
       {"build", "0.9.0+0123456789ab", "it was recorded by build \"0.9.0+0123456789ab\"; this is build \""},
       {"content", "00112233445566778899", "it was recorded with other content (digest 001122334455, here "},
       {"art", "ffee", "it was recorded with other pictures (digest ffee, here "},
+      {"utc_offset", 18001, "it was recorded in a time zone 18001 s from UTC, this one is "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    json tampered = header;
+    nlohmann::ordered_json tampered = header;
     tampered[c.field] = c.value;
     text.front() = tampered.dump();
     {

@@ -73,6 +73,14 @@ std::string mismatch(const json& h) {
   return {};
 }
 
+// The local time zone's offset from UTC at `nanos` (since 1970), in seconds.
+long utcOffsetAt(int64_t nanos) {
+  const std::time_t t = static_cast<std::time_t>(nanos / 1'000'000'000);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm.tm_gmtoff;
+}
+
 void seedAll(uint64_t seed) {
   engine::Random::seed(seed);
   engine::Application::seedDeviceIdentifier(seed ^ kDeviceIdSalt);
@@ -104,6 +112,7 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
            {"analytics_check", settings.analyticsCheck},
            {"lang", settings.lang},
            {"args", args}};
+    h["utc_offset"] = utcOffsetAt(std::chrono::duration_cast<std::chrono::nanoseconds>(engine::WallClock::now().time_since_epoch()).count());
     g.recorder = std::make_unique<SessionRecorder>(settings.record, std::move(h));
     if (!g.recorder->ok()) {
       g.recorder.reset();
@@ -130,9 +139,15 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
   if (g.header["lang"].is_string()) settings.lang = g.header["lang"].get<std::string>();
   // Local dates (daily rewards, the calendar) are read in the recorded time zone.
   const std::string tz = g.header["tz"].is_string() ? g.header["tz"].get<std::string>() : "";
-  if (tz.empty()) unsetenv("TZ");
-  else setenv("TZ", tz.c_str(), 1);
+  // (Recorded in the system's zone: the replay's own TZ, or its system zone, has to agree.)
+  if (!tz.empty()) setenv("TZ", tz.c_str(), 1);
   tzset();
+  const int64_t wall = g.header["wall"].get<int64_t>();
+  if (g.header["utc_offset"].is_number_integer() && g.header["utc_offset"].get<long>() != utcOffsetAt(wall)) {
+    error = "refusing to replay " + settings.script + ": it was recorded in a time zone " + std::to_string(g.header["utc_offset"].get<long>()) +
+            " s from UTC, this one is " + std::to_string(utcOffsetAt(wall)) + " s; set TZ to the tester's zone";
+    return false;
+  }
   engine::WallClock::reset();
   engine::WallClock::hold(engine::WallClock::TimePoint(std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
       std::chrono::nanoseconds(g.header["wall"].get<int64_t>()))));
