@@ -128,13 +128,15 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
   EXPECT_EQ(recorded.front()["mode"], "window");
   EXPECT_EQ(recorded.front()["content"].get<std::string>().size(), 64u);
   std::set<double> steps;
-  int presses = 0;
+  int presses = 0, sizes = 0;
   for (const json& l : recorded) {
+    if (l.contains("screen") && l.contains("window")) sizes++;
     if (l.contains("dt")) steps.insert(l["dt"].get<double>());
     if (l.value("ptr", "") == "d") presses++;
   }
   EXPECT_GT(steps.size(), 1u) << "the window's frame times are recorded as they were";
   EXPECT_EQ(presses, 10) << "every tap and drag went through the window's mouse events";
+  EXPECT_GE(sizes, 1) << "the window's size when it opened";
 
   const Saved windowStore = savedStore(dir / "window");
   EXPECT_EQ(windowStore.game.at("level_unlock"), "1");

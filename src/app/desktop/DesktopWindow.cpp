@@ -85,7 +85,7 @@ void DesktopWindow::syncSize() {
   SDL_GetRendererOutputSize(renderer_, &map_.outputW, &map_.outputH);
   if (map_.outputW > 0 && map_.outputH > 0 &&
       (map_.outputW != engine_.screenWidth() || map_.outputH != engine_.screenHeight())) {
-    if (SessionRecorder* r = SessionRecorder::active()) r->screen(map_.outputW, map_.outputH);
+    if (SessionRecorder* r = SessionRecorder::active()) r->screen(map_.outputW, map_.outputH, map_.windowW, map_.windowH);
     engine_.setScreenSize(map_.outputW, map_.outputH);
   }
 }

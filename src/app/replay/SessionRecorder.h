@@ -5,7 +5,8 @@
 // happened, in order:
 //   {"f":F,"ptr":"d|m|u","x":X,"y":Y}   a pointer event queued after frame F (screen pixels)
 //   {"f":F,"focus":B} {"f":F,"pause":B}  application events from the window or the script
-//   {"f":F,"screen":[W,H]}              the engine's screen size changed (the window resized)
+//   {"f":F,"screen":[W,H],"window":[w,h]}  the window resized: the engine's screen in pixels, the
+//                                       window in points (pointer events are in screen pixels)
 //   {"f":F,"ads":"POLICY"}             the rewarded-ad outcome changed
 //   {"f":F,"sdk":"ready"}              the analytics SDK had finished starting by the end of frame F
 //   {"f":F,"dump":{...}}               a STATE seen after frame F (script dumps, the end of the run)
@@ -45,7 +46,8 @@ class SessionRecorder {
 
   void focus(bool on) { event({{"focus", on}}); }
   void pause(bool on) { event({{"pause", on}}); }
-  void screen(int w, int h) { event({{"screen", {w, h}}}); }
+  // The engine's screen (the renderer's output, in pixels) and the window (in points) it fills.
+  void screen(int w, int h, int windowW, int windowH) { event({{"screen", {w, h}}, {"window", {windowW, windowH}}}); }
   void ads(const std::string& policy) { event({{"ads", policy}}); }
   void dump(nlohmann::ordered_json state) { event({{"dump", std::move(state)}}); }
   // The saved store's keys at the start; written with the header.
