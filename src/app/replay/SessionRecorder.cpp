@@ -90,7 +90,8 @@ void SessionRecorder::frameEnded() {
   if (sdkActions_ > 0) line["sdk"] = sdkActions_;
   sdkActions_ = 0;
   write(line);
-  if (engine_->frameCount() % 60 == 0) out_.flush();
+  // Each frame reaches the file: a run that crashes leaves a recording up to its last frame.
+  out_.flush();
   // The analytics SDK starts on its own threads: the replay waits for it at the same frame.
   if (!sdkReady_ && orvex::OrvexMain::InitComplete()) {
     sdkReady_ = true;
