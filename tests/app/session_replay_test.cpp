@@ -221,6 +221,22 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
   EXPECT_NE(readText(dir / "edited.err").find("the replay differs from the recording after frame "), std::string::npos);
   EXPECT_NE(readText(dir / "edited.err").find(": coins: 12345 recorded, "), std::string::npos) << readText(dir / "edited.err");
 
+  // A damaged line ends the replay with the line's number and what is wrong with it.
+  const std::vector<std::string> recordedLines = lines(rec);
+  const std::pair<std::string, std::string> damages[] = {
+      {R"({"frame":2,"dt":-1})", "the recording is damaged at line 3: a frame step of -1 s"},
+      {R"({"frame":2,"dt":0.01,"sdk":"x"})", "the recording is damaged at line 3: a frame with \"x\" analytics actions"},
+      {"not json", "the recording is damaged at line 3: not a JSON object"},
+  };
+  for (const auto& [bad, says] : damages) {
+    std::ofstream out(dir / "damaged.jsonl");
+    for (size_t i = 0; i < recordedLines.size(); ++i) out << (i == 2 ? bad : recordedLines[i]) << '\n';
+    out.close();
+    fs::remove_all(dir / "damaged");
+    EXPECT_EQ(runGame(dir.path(), "damaged", "--data-dir " + q(dir / "damaged") + " --script " + q(dir / "damaged.jsonl")), 1) << bad;
+    EXPECT_NE(readText(dir / "damaged.err").find(says), std::string::npos) << readText(dir / "damaged.err");
+  }
+
   // The replay folder now holds the replayed game: a second replay into it would write over it.
   EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)

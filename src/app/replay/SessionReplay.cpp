@@ -21,6 +21,8 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr int kSdkWaitSteps = 2000;  // of 5 ms: the SDK's start-up gets 10 s
+constexpr double kMaxStep = 1.0;      // seconds; the window's steps are at most 0.1 s
+constexpr int64_t kMaxSdkActions = 1000;
 
 std::string difference(const json& a, const json& b, const std::string& path) {
   if (a.type() == b.type() && a.is_object()) {
@@ -78,6 +80,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
   int lineNumber = 1;  // the header was line 1
   std::string text;
   int sdkAllowance = 0;
+  bool sdkLate = false;
   orvex::OrvexHostObjectUtils::SetActionHook([&sdkAllowance] { return sdkAllowance > 0 && sdkAllowance-- > 0; }, {});
   struct Unhook {
     ~Unhook() { orvex::OrvexHostObjectUtils::SetActionHook({}, {}); }
@@ -103,13 +106,24 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
     if (line.contains("end")) break;
     if (line.contains("frame")) {
       if (!line["dt"].is_number() || !line["frame"].is_number_integer()) return damaged("a frame without its step");
+      const double dt = line["dt"].get<double>();
+      if (!(dt >= 0 && dt <= kMaxStep)) return damaged("a frame step of " + line["dt"].dump() + " s");
+      const json& actions = line.contains("sdk") ? line["sdk"] : json(0);
+      if (!actions.is_number_integer() || actions.get<int64_t>() < 0 || actions.get<int64_t>() > kMaxSdkActions)
+        return damaged("a frame with " + actions.dump() + " analytics actions");
       if (line["frame"].get<int64_t>() != engine.frameCount() + 1)
         return damaged("frame " + line["frame"].dump() + " follows frame " + std::to_string(engine.frameCount()));
       // The analytics SDK's threads queue work for the main thread: it runs in the recorded frames,
       // waited for when the threads are slower than they were.
-      sdkAllowance = line.value("sdk", 0);
-      waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); });
-      engine.step(line["dt"].get<double>());
+      sdkAllowance = actions.get<int>();
+      // Once the threads have not come in 10 s they are not waited for again (one line says so).
+      if (sdkAllowance > 0 && !sdkLate &&
+          !waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); })) {
+        sdkLate = true;
+        err << "plonko-gurbit: the analytics SDK did not hand over its work by frame " << engine.frameCount() + 1
+            << " as in the recording; its messages may differ\n";
+      }
+      engine.step(dt);
       sdkAllowance = 0;
       continue;
     }
@@ -137,8 +151,10 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       local->setPolicy(*policy);
     } else if (line.contains("sdk")) {
       // Its threads may take longer than the recorded frames did: the replay waits for them.
-      if (!waitForSdk([] { return orvex::OrvexMain::InitComplete(); }))
+      if (!sdkLate && !waitForSdk([] { return orvex::OrvexMain::InitComplete(); })) {
+        sdkLate = true;
         err << "plonko-gurbit: the analytics SDK had not started by frame " << engine.frameCount() << " as in the recording\n";
+      }
     } else if (line.contains("quit")) {
       engine.quit();
     } else if (line.contains("dump")) {
