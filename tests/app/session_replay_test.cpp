@@ -167,7 +167,13 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     script << "wait 1\nads fail\nclock +1d\ndump\nwait 0.5\nfocus lost\nfocus gained\ndump\nquit\n";
   }
   const fs::path rec = dir / "session.jsonl";
-  ASSERT_EQ(runGame(dir.path(), "record", "--headless --data-dir " + q(dir / "rec") + " --record " + q(rec) + " --script " + q(dir / "script.txt")), 0);
+  ASSERT_EQ(runGame(dir.path(), "record", "--headless --data-dir " + q(dir / "rec") + " --record " + q(rec) + " --script " + q(dir / "script.txt") +
+                                              " --mediation-key k3y5ecret --store-url https://tester:pa55word@store.invalid/app"),
+            0);
+  const std::string recording = readText(rec);
+  EXPECT_EQ(recording.find("k3y5ecret"), std::string::npos) << "the recording goes into bug reports";
+  EXPECT_EQ(recording.find("pa55word"), std::string::npos);
+  EXPECT_NE(recording.find("https://store.invalid/app"), std::string::npos);
   ASSERT_EQ(runGame(dir.path(), "replay", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 0) << readText(dir / "replay.err");
   const std::vector<std::string> recordedStates = stateLines(dir / "record.out");
   std::vector<std::string> replayed = stateLines(dir / "replay.out");

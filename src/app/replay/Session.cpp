@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Redact.h"
 #include "engine/core/WallClock.h"
 #include "engine/settings/SettingsStore.h"
 #include "scenes/GameContent.h"
@@ -99,7 +100,9 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
     seedAll(*settings.seed);
     const bool headless = settings.headless || !settings.script.empty();
     json args = json::array();
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    // The file goes into bug reports: no key and no password of an address is written.
+    for (int i = 0; i < argc; ++i)
+      args.push_back(i > 0 && std::string_view(argv[i - 1]) == "--mediation-key" ? "(set)" : engine::withoutCredentials(argv[i]));
     json h{{"plonko_recording", kFormat},
            {"build", buildIdentity()},
            {"content", folderDigest(GameContent::defaultDir())},
