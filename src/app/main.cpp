@@ -6,6 +6,7 @@
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
+#include "analytics/messages/MessageJournal.h"
 #include "analytics/messages/OrvexEndpoints.h"
 #include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
     engine::Log::error("Bad probe addresses: " + settings.probeUrls);
 
+  // Waiting analytics messages are journalled beside the settings, so a kill does not lose them.
+  orvex::MessageJournal::SetFolder(folder.string());
   RatingPopup::store_url = settings.storeUrl;
 
   int status = 0;

@@ -21,6 +21,21 @@ class ConcurrentQueue {
     while (items_.size() > keep) items_.pop_front();
     items_.push_back(std::move(item));
   }
+  // The same, moving the dropped items into `dropped`.
+  void EnqueueDroppingOldest(T item, std::size_t keep, std::vector<T>& dropped) {
+    std::lock_guard lock(mutex_);
+    while (items_.size() > keep) {
+      dropped.push_back(std::move(items_.front()));
+      items_.pop_front();
+    }
+    items_.push_back(std::move(item));
+  }
+  // Calls visit(item) for each item in queue order under the queue's lock; visit must not use the queue.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    std::lock_guard lock(mutex_);
+    for (const T& item : items_) visit(item);
+  }
   std::optional<T> TryDequeue() {
     std::lock_guard lock(mutex_);
     if (items_.empty()) return std::nullopt;
