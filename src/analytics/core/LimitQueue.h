@@ -22,8 +22,8 @@ class LimitQueue {
   int MaxSize() const { return static_cast<int>(maxSize_); }
 
   void Enqueue(T item) { queue_.EnqueueDroppingOldest(std::move(item), maxSize_); }
-  // The same, handing back the items dropped to make room (appended to `dropped`).
-  void Enqueue(T item, std::vector<T>& dropped) { queue_.EnqueueDroppingOldest(std::move(item), maxSize_, dropped); }
+  // The same, handing back the item dropped to make room, if any.
+  std::optional<T> EnqueueTakingDropped(T item) { return queue_.EnqueueDroppingOldestTaking(std::move(item), maxSize_); }
   // Calls visit(item) for each queued item in order, under the queue's lock (see ConcurrentQueue).
   template <class Visit>
   void ForEach(Visit&& visit) const {

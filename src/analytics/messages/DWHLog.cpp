@@ -128,9 +128,8 @@ void OnMainLater(std::function<void()> action) {
 
 // Queues a wrapper; one pushed out of the full queue leaves the journal too.
 void Queue(LimitQueue<DataWrapper>& queue, DataWrapper wrapper) {
-  std::vector<DataWrapper> dropped;  // allocates only when the queue is full
-  queue.Enqueue(std::move(wrapper), dropped);
-  for (const DataWrapper& w : dropped) MessageJournal::Settle(w.JournalId, false);
+  if (const auto dropped = queue.EnqueueTakingDropped(std::move(wrapper)))
+    MessageJournal::Settle(dropped->JournalId, false);
 }
 
 void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWrapper>& queue) {

@@ -129,8 +129,13 @@ struct State {
   std::unordered_set<std::int64_t> written;  // rows in the file
   std::unordered_set<std::int64_t> writing;  // taken by a batch, not committed yet
   std::vector<std::int64_t> settledWhileWriting;
-  std::vector<std::int64_t> laterDeletes;    // settled off a sending worker: the next batch deletes
+  std::vector<std::int64_t> laterDeletes;    // written rows whose delete is due in the next batch
   std::int64_t savedNext = -1;
+
+  // Settled off a sending worker (a wrapper pushed out of a full queue on the main thread): only
+  // noted here, under a lock of their own, and sorted out by the next batch.
+  std::mutex laterMutex;
+  std::vector<std::int64_t> laterSettles;
 
   std::atomic<bool> threadStarted{false};
   std::mutex visitMutex;
@@ -233,20 +238,31 @@ void MessageJournal::WriteQueued() {
   }
   // Take the new wrappers and the deletes due, under the state lock (the visit holds the queues'
   // locks too): a wrapper settled after this sees it as being written.
-  std::vector<std::pair<std::int64_t, std::string>> adds;
+  // Noted before the queues are looked at: a wrapper noted later was still queued at that moment.
+  std::vector<std::int64_t> noted;
+  {
+    std::lock_guard lock(s.laterMutex);
+    noted.swap(s.laterSettles);
+  }
+  std::vector<std::pair<std::int64_t, DataWrapper>> adds;
   std::vector<std::int64_t> deletes;
   std::int64_t next = -1;
   {
     std::lock_guard lock(s.mutex);
+    // A noted wrapper had left the queues before this look: a written row goes, an unwritten one
+    // will never be written.
+    for (std::int64_t id : noted) {
+      if (s.written.count(id)) s.laterDeletes.push_back(id);
+    }
     if (visit) {
       visit([&](const DataWrapper& w) {
         if (w.JournalId == DataWrapper::NoJournalId || s.written.count(w.JournalId) || s.writing.count(w.JournalId))
           return;
         s.writing.insert(w.JournalId);
-        DataWrapper copy;
+        DataWrapper copy;  // the queues stay locked only for the copy; the text is made below
         copy.Data = w.Data;
         copy.URL = w.URL;
-        adds.emplace_back(w.JournalId, copy.ToJsonText());
+        adds.emplace_back(w.JournalId, std::move(copy));
       });
     }
     deletes.swap(s.laterDeletes);
@@ -257,7 +273,7 @@ void MessageJournal::WriteQueued() {
   {
     std::lock_guard file(s.fileMutex);
     ok = s.db.Exec("BEGIN IMMEDIATE");
-    for (const auto& [id, text] : adds) ok = ok && s.db.Insert(id, text);
+    for (const auto& [id, wrapper] : adds) ok = ok && s.db.Insert(id, wrapper.ToJsonText());
     for (std::int64_t id : deletes) ok = ok && s.db.Remove(id);
     ok = ok && s.db.SaveNext(next) && s.db.Exec("COMMIT");
     if (!ok) {
@@ -287,6 +303,11 @@ void MessageJournal::WriteQueued() {
 void MessageJournal::Settle(std::int64_t id, bool now) {
   if (id == DataWrapper::NoJournalId) return;
   State& s = S();
+  if (!now) {
+    std::lock_guard lock(s.laterMutex);
+    s.laterSettles.push_back(id);
+    return;
+  }
   {
     std::lock_guard lock(s.mutex);
     if (s.writing.count(id)) {
@@ -294,10 +315,6 @@ void MessageJournal::Settle(std::int64_t id, bool now) {
       return;
     }
     if (!s.written.count(id)) return;  // never written: nothing to delete
-    if (!now) {
-      s.laterDeletes.push_back(id);
-      return;
-    }
   }
   bool ok = false;
   {
@@ -371,6 +388,10 @@ void MessageJournal::ResetForTests() {
     s.settledWhileWriting.clear();
     s.laterDeletes.clear();
     s.savedNext = -1;
+  }
+  {
+    std::lock_guard lock(s.laterMutex);
+    s.laterSettles.clear();
   }
   {
     std::lock_guard lock(s.visitMutex);
