@@ -23,7 +23,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS journal(id INTEGER PRIMARY KEY, wrapper TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
-// The file, used under its own lock by the journal thread (batches) and the sending workers
+// The file, used under its own lock by the batch jobs and the sending workers
 // (deletes). Statements are prepared once.
 class Db {
  public:
@@ -38,7 +38,8 @@ class Db {
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) return Fail(why);
     if (!Prepare(insert_, "INSERT OR REPLACE INTO journal(id, wrapper) VALUES(?1, ?2)") ||
         !Prepare(remove_, "DELETE FROM journal WHERE id = ?1") ||
-        !Prepare(next_, "INSERT OR REPLACE INTO meta(key, value) VALUES('next', ?1)")) {
+        !Prepare(next_, "INSERT INTO meta(key, value) VALUES('next', ?1) "
+                        "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)")) {
       return Fail(why);
     }
     return true;
@@ -118,7 +119,7 @@ struct State {
   std::string folder;
   bool opened = false;  // an open was attempted
   std::atomic<bool> openDone{false};  // `opened`, readable without the lock
-  bool usable = false;
+  std::atomic<bool> usable{false};
   Db db;
   std::vector<std::pair<std::int64_t, std::string>> leftRows;  // rows of earlier processes, not recovered yet
   bool recovered = false;
@@ -137,7 +138,7 @@ struct State {
   std::mutex laterMutex;
   std::vector<std::int64_t> laterSettles;
 
-  std::atomic<bool> threadStarted{false};
+  std::atomic<bool> batchQueued{false};  // a batch job is queued or sleeping
   std::mutex visitMutex;
   std::function<void(const MessageJournal::WrapperVisitor&)> visitQueues;
 };
@@ -196,9 +197,22 @@ bool Usable() {
   return UsableLocked(s);
 }
 
-void JournalThread() {
-  while (OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval)) MessageJournal::WriteQueued();
-  MessageJournal::WriteQueued();  // what the quit's save did not take
+// A pool job per batch, queued by the first change after the previous batch began: an SDK with
+// nothing to journal wakes nobody. At quit the sleep ends at once and the batch is written.
+void BatchJob() {
+  OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval);
+  S().batchQueued.store(false);  // a change from here on queues the next batch
+  MessageJournal::WriteQueued();
+}
+
+void QueueBatch() {
+  State& s = S();
+  if (s.batchQueued.load(std::memory_order_relaxed) || s.batchQueued.exchange(true)) return;
+  if (!s.usable.load(std::memory_order_acquire)) {
+    s.batchQueued.store(false);
+    return;
+  }
+  OrvexThreadUtils::Execute(&BatchJob);
 }
 
 }  // namespace
@@ -215,7 +229,9 @@ std::int64_t MessageJournal::NextId() {
   State& s = S();
   // Identities continue those in the file, so it is read before the first one is given.
   if (!s.openDone.load(std::memory_order_acquire)) Usable();
-  return s.nextId.fetch_add(1, std::memory_order_relaxed);
+  const std::int64_t id = s.nextId.fetch_add(1, std::memory_order_relaxed);
+  QueueBatch();  // the wrapper is queued right after
+  return id;
 }
 
 void MessageJournal::Start(std::function<void(const WrapperVisitor&)> visitQueues) {
@@ -224,8 +240,7 @@ void MessageJournal::Start(std::function<void(const WrapperVisitor&)> visitQueue
     std::lock_guard lock(s.visitMutex);
     s.visitQueues = std::move(visitQueues);
   }
-  if (!Enabled() || s.threadStarted.exchange(true)) return;
-  OrvexThreadUtils::StartDedicatedThread(&JournalThread);
+  Enabled();
 }
 
 void MessageJournal::WriteQueued() {
@@ -304,8 +319,11 @@ void MessageJournal::Settle(std::int64_t id, bool now) {
   if (id == DataWrapper::NoJournalId) return;
   State& s = S();
   if (!now) {
-    std::lock_guard lock(s.laterMutex);
-    s.laterSettles.push_back(id);
+    {
+      std::lock_guard lock(s.laterMutex);
+      s.laterSettles.push_back(id);
+    }
+    QueueBatch();
     return;
   }
   {
@@ -397,7 +415,7 @@ void MessageJournal::ResetForTests() {
     std::lock_guard lock(s.visitMutex);
     s.visitQueues = nullptr;
   }
-  s.threadStarted.store(false);
+  s.batchQueued.store(false);
   s.nextId.store(0);
 }
 

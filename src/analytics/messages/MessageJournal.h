@@ -6,9 +6,10 @@
 //
 //  - Identity: each queued wrapper gets a number (DataWrapper::JournalId) that is the key of its
 //    journal row. It never goes into the posted body; the next number to give is kept in the file.
-//  - Writes come in batches from the journal's own thread: every BatchInterval it looks at both
-//    send queues and writes the wrappers it has not written yet in one transaction, so at most about
-//    one interval of messages is lost to a kill. The main thread never writes the file.
+//  - Writes come in batches on a pool worker: the first new wrapper after a batch queues the next
+//    one, which waits BatchInterval, looks at both send queues and writes the wrappers not written
+//    yet in one transaction, so at most about one interval of messages is lost to a kill. The main
+//    thread never writes the file, and with nothing to journal no thread wakes.
 //  - A wrapper leaves the journal when its post is answered with success, or when it is dropped
 //    (failed too often, a failed resource post, pushed out of a full queue). After an answer the
 //    sending worker deletes the row at once, so a kill right after a delivery does not send the
@@ -42,15 +43,15 @@ class MessageJournal {
   // A new identity. Any thread; cheap (the facade calls it for every message).
   static std::int64_t NextId();
 
-  // Starts the journal thread that writes what the queues hold; `visitQueues` calls its argument
-  // for every wrapper queued (under the queues' locks: it must only copy). Idempotent.
+  // Opens the file and names what the batches look at: `visitQueues` calls its argument for every
+  // wrapper queued (under the queues' locks: it must only copy).
   using WrapperVisitor = std::function<void(const DataWrapper&)>;
   static void Start(std::function<void(const WrapperVisitor&)> visitQueues);
-  // One pass of the journal thread (tests, and the thread's last pass at quit).
+  // One batch (the batch job; tests).
   static void WriteQueued();
 
   // The wrapper is delivered or dropped: its row goes. `now` (a sending worker) deletes it on the
-  // calling thread; otherwise the journal thread deletes it in its next pass.
+  // calling thread; otherwise (the main thread) the next batch deletes it.
   static void Settle(std::int64_t id, bool now);
 
   // Main thread, the facade's first load: the rows of earlier processes in identity order (each
