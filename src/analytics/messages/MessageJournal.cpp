@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
@@ -138,7 +139,12 @@ struct State {
   std::mutex laterMutex;
   std::vector<std::int64_t> laterSettles;
 
-  std::atomic<bool> batchQueued{false};  // a batch job is queued or sleeping
+  // The journal thread: blocked until the first change after its last batch wakes it.
+  std::atomic<bool> batchQueued{false};  // a change is waiting for the next batch
+  std::atomic<bool> threadStarted{false};
+  std::mutex wakeMutex;
+  std::condition_variable wakeCv;
+  bool wakeRequested = false;  // under wakeMutex
   std::mutex visitMutex;
   std::function<void(const MessageJournal::WrapperVisitor&)> visitQueues;
 };
@@ -197,22 +203,38 @@ bool Usable() {
   return UsableLocked(s);
 }
 
-// A pool job per batch, queued by the first change after the previous batch began: an SDK with
-// nothing to journal wakes nobody. At quit the sleep ends at once and the batch is written.
-void BatchJob() {
-  OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval);
-  S().batchQueued.store(false);  // a change from here on queues the next batch
-  MessageJournal::WriteQueued();
+// The journal thread (not a pool worker: a batch must not wait behind busy workers). It blocks
+// until a change wakes it, gathers for BatchInterval, writes one batch; at quit it writes what is
+// left and ends. With nothing to journal it never wakes.
+void JournalThread() {
+  State& s = S();
+  for (;;) {
+    {
+      std::unique_lock lock(s.wakeMutex);
+      s.wakeCv.wait(lock, [&] { return s.wakeRequested || OrvexThreadUtils::IsQuitting(); });
+      s.wakeRequested = false;
+    }
+    const bool running = OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval);
+    s.batchQueued.store(false);  // a change from here on wakes the thread again
+    MessageJournal::WriteQueued();
+    if (!running) return;
+  }
 }
 
+void WakeJournal() {
+  State& s = S();
+  {
+    std::lock_guard lock(s.wakeMutex);
+    s.wakeRequested = true;
+  }
+  s.wakeCv.notify_one();
+}
+
+// The first change after a batch wakes the thread; later ones cost one atomic load.
 void QueueBatch() {
   State& s = S();
   if (s.batchQueued.load(std::memory_order_relaxed) || s.batchQueued.exchange(true)) return;
-  if (!s.usable.load(std::memory_order_acquire)) {
-    s.batchQueued.store(false);
-    return;
-  }
-  OrvexThreadUtils::Execute(&BatchJob);
+  WakeJournal();
 }
 
 }  // namespace
@@ -240,7 +262,17 @@ void MessageJournal::Start(std::function<void(const WrapperVisitor&)> visitQueue
     std::lock_guard lock(s.visitMutex);
     s.visitQueues = std::move(visitQueues);
   }
-  Enabled();
+  if (!Enabled() || s.threadStarted.exchange(true)) return;
+  static const bool listening = [] {
+    OrvexThreadUtils::OnQuitSignal([] {
+      State& st = S();
+      { std::lock_guard lock(st.wakeMutex); }  // a thread between its check and its wait sees the flag
+      st.wakeCv.notify_all();
+    });
+    return true;
+  }();
+  (void)listening;
+  OrvexThreadUtils::StartDedicatedThread(&JournalThread);
 }
 
 void MessageJournal::WriteQueued() {
@@ -416,6 +448,11 @@ void MessageJournal::ResetForTests() {
     s.visitQueues = nullptr;
   }
   s.batchQueued.store(false);
+  s.threadStarted.store(false);
+  {
+    std::lock_guard lock(s.wakeMutex);
+    s.wakeRequested = false;
+  }
   s.nextId.store(0);
 }
 

@@ -6,10 +6,10 @@
 //
 //  - Identity: each queued wrapper gets a number (DataWrapper::JournalId) that is the key of its
 //    journal row. It never goes into the posted body; the next number to give is kept in the file.
-//  - Writes come in batches on a pool worker: the first new wrapper after a batch queues the next
-//    one, which waits BatchInterval, looks at both send queues and writes the wrappers not written
-//    yet in one transaction, so at most about one interval of messages is lost to a kill. The main
-//    thread never writes the file, and with nothing to journal no thread wakes.
+//  - Writes come in batches from the journal's own thread: the first new wrapper after a batch wakes
+//    it; it waits BatchInterval, looks at both send queues and writes the wrappers not written yet in
+//    one transaction, so at most about one interval of messages is lost to a kill. The main thread
+//    never writes the file, and with nothing to journal the thread stays blocked.
 //  - A wrapper leaves the journal when its post is answered with success, or when it is dropped
 //    (failed too often, a failed resource post, pushed out of a full queue). After an answer the
 //    sending worker deletes the row at once, so a kill right after a delivery does not send the
@@ -43,11 +43,11 @@ class MessageJournal {
   // A new identity. Any thread; cheap (the facade calls it for every message).
   static std::int64_t NextId();
 
-  // Opens the file and names what the batches look at: `visitQueues` calls its argument for every
-  // wrapper queued (under the queues' locks: it must only copy).
+  // Opens the file, names what the batches look at and starts the journal thread: `visitQueues`
+  // calls its argument for every wrapper queued (under the queues' locks: it must only copy).
   using WrapperVisitor = std::function<void(const DataWrapper&)>;
   static void Start(std::function<void(const WrapperVisitor&)> visitQueues);
-  // One batch (the batch job; tests).
+  // One batch (the journal thread; tests).
   static void WriteQueued();
 
   // The wrapper is delivered or dropped: its row goes. `now` (a sending worker) deletes it on the
