@@ -1,7 +1,8 @@
 #pragma once
 // The ad layer's view of a mediation SDK, so that the facade does not depend on one network. The
-// adapter keeps the ad states and at most one pending rewarded request: a new request replaces the
-// callbacks of the one before, and only the latest caller hears the outcome. Main thread only.
+// adapter keeps the ad states and at most one pending rewarded request: a request that shows an
+// ad replaces the one before (which is told that it failed); a request with nothing to show fails
+// at once and is not stored. Every request hears exactly one outcome. Main thread only.
 #include <cstdint>
 #include <functional>
 

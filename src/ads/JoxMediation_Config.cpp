@@ -21,6 +21,13 @@ std::optional<JoxMediationConfigData>& cache() {
   return c;
 }
 
+// Why the file behind the cache could not be read, when it exists but could not be: the cache
+// then holds defaults, and writing them would erase what the file holds.
+std::string& unreadable() {
+  static std::string why;
+  return why;
+}
+
 template <class T>
 void take(const nlohmann::json& obj, const char* key, T& out, const std::string& where, std::string& problems) {
   auto it = obj.find(key);
@@ -85,12 +92,19 @@ void JoxMediation_Config::SetProjectRoot(const std::filesystem::path& r) {
 
 std::filesystem::path JoxMediation_Config::ConfigPath() { return root() / kRelativePath; }
 
-void JoxMediation_Config::ClearCache() { cache().reset(); }
+void JoxMediation_Config::ClearCache() {
+  cache().reset();
+  unreadable().clear();
+}
 
 const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
   const std::filesystem::path path = ConfigPath();
+  unreadable().clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
+    std::error_code ec;
+    // A file that is there but cannot be opened (a folder, no permission) is not a missing one.
+    if (std::filesystem::exists(path, ec)) unreadable() = "cannot be opened";
     Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
     return cache().emplace();
   }
@@ -104,13 +118,25 @@ const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
   }
   nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
+    unreadable() = "is not one JSON object";
     Log::error("Mediation config: " + path.string() + " is not one JSON object; using the defaults");
     return cache().emplace();
   }
   std::string problems;
   cache() = JoxMediationConfigData::fromJson(j, problems);
-  if (!problems.empty()) Log::error("Mediation config: wrong type of " + problems + " in " + path.string() + "; using the defaults there");
+  if (!problems.empty()) {
+    unreadable() = "has a wrong type of " + problems;
+    Log::error("Mediation config: wrong type of " + problems + " in " + path.string() + "; using the defaults there");
+  }
   return *cache();
+}
+
+bool JoxMediation_Config::Writable() {
+  loaded();
+  if (unreadable().empty()) return true;
+  Log::error("Mediation config: " + ConfigPath().string() + " " + unreadable() +
+             "; it is left as it is (mend or remove it, then set again)");
+  return false;
 }
 
 JoxMediationConfigData& JoxMediation_Config::loaded() {
@@ -122,11 +148,13 @@ JoxIronSourceConfig JoxMediation_Config::GetIronSourceConfig() { return loaded()
 JoxMaxConfig JoxMediation_Config::GetMaxConfig() { return loaded().max; }
 
 bool JoxMediation_Config::SetIronSourceConfig(const JoxIronSourceConfig& config) {
+  if (!Writable()) return false;
   loaded().ironsource = config;
   return WriteConfig();
 }
 
 bool JoxMediation_Config::SetMaxConfig(const JoxMaxConfig& config) {
+  if (!Writable()) return false;
   loaded().max = config;
   return WriteConfig();
 }
@@ -143,12 +171,14 @@ bool JoxMediation_Config::ConfigMAX(const std::string& MaxSdkKey, const std::str
 }
 
 bool JoxMediation_Config::SetSdkVersion(const std::string& version) {
+  if (!Writable()) return false;
   loaded().fmediationVersion = version;
   return WriteConfig();
 }
 
 // Loads first like the other setters: with nothing cached there would be nothing to change.
 bool JoxMediation_Config::SetLogTessic(bool enable) {
+  if (!Writable()) return false;
   loaded().enableLogTessic = enable;
   return WriteConfig();
 }

@@ -7,7 +7,9 @@
 // Operations work on one cached configuration. Reading a missing or malformed file, or a member of
 // the wrong type, writes an error line and takes the defaults (for the whole file or that member);
 // an empty file becomes the defaults, written back. Setters load the file first when nothing is
-// cached, then write it (creating its folders). Not thread-safe: one caller at a time.
+// cached, then write it (creating its folders); a file that exists but could not be read (not one
+// JSON object, a member of the wrong type, cannot be opened) is never written over: the setter
+// writes an error line naming it and returns false. Not thread-safe: one caller at a time.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -73,5 +75,7 @@ class JoxMediation_Config {
 
  private:
   static JoxMediationConfigData& loaded();
+  // Loads when nothing is cached; false (with an error line) when the file could not be read.
+  static bool Writable();
   static bool WriteConfig();
 };

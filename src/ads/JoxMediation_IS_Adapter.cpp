@@ -1,10 +1,12 @@
 #include "ads/JoxMediation_IS_Adapter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
 #include "ads/AnalyticsRemote.h"
 #include "engine/core/Log.h"
+#include "platform/RunLater.h"
 #include "platform/Services.h"
 
 using engine::Log;
@@ -81,20 +83,24 @@ void JoxMediation_IS_Adapter::OnDestroy() {
 }
 
 void JoxMediation_IS_Adapter::ShowRewardedAd(std::function<void()> complete, std::function<void()> failed) {
-  onVideoComplete = std::move(complete);
-  onVideoFail = std::move(failed);
   platform::IAdNetwork& sdk = AdNetwork::current();
   // Before set-up the SDK is not asked at all: nothing is available.
-  if (setUp_ && sdk.isRewardedVideoAvailable()) {
-    sdk.showRewardedVideo();
+  const bool video = setUp_ && sdk.isRewardedVideoAvailable();
+  const bool backup = !video && setUp_ && isInterBackupForReward && sdk.isInterstitialReady();
+  if (!video && !backup) {
+    // Nothing to show: this request fails now and is not stored, so no later event can reach it,
+    // and a request still waiting for its ad keeps its own pair.
+    if (failed) failed();
     return;
   }
-  if (setUp_ && isInterBackupForReward && sdk.isInterstitialReady()) {
-    ShowInterstitial();
-    return;
-  }
-  // The stored pair stays: a late event of an earlier show may still resolve it.
-  if (onVideoFail) onVideoFail();
+  // A request that is replaced before its ad answered is told that it failed: every request
+  // hears exactly one outcome.
+  auto replaced = std::move(onVideoFail);
+  onVideoComplete = std::move(complete);
+  onVideoFail = std::move(failed);
+  if (replaced) replaced();
+  if (video) sdk.showRewardedVideo();
+  else ShowInterstitial();
 }
 
 void JoxMediation_IS_Adapter::ShowInterstitial() {
@@ -148,12 +154,27 @@ void JoxMediation_IS_Adapter::RewardedVideoAdShowFailedEvent(const platform::AdE
 void JoxMediation_IS_Adapter::InterstitialAdReadyEvent() {
   Log::info("InterstitialAdReadyEvent");
   inter_status = ads_status::loaded;
+  loadFailures_ = 0;
 }
 
+double JoxMediation_IS_Adapter::RetryDelay(int failures) {
+  double delay = kFirstRetrySeconds;
+  for (int i = 1; i < failures && delay < kMaxRetrySeconds; ++i) delay *= 2;
+  return std::min(delay, kMaxRetrySeconds);
+}
+
+// A failed load is asked again after a pause that doubles with each failure in a row, up to a cap,
+// so a network with nothing to offer is not asked in a loop.
 void JoxMediation_IS_Adapter::InterstitialAdLoadFailedEvent(const platform::AdError& error) {
   Log::info("InterstitialAdLoadFailedEvent, " + errorText(error));
   inter_status = ads_status::not_ready;
-  LoadInterstitialButtonClicked();
+  const double delay = RetryDelay(++loadFailures_);
+  const int64_t generation = ++retryGeneration_;
+  engine::Ref<JoxMediation_IS_Adapter> self(this);
+  platform::runLater(delay, [self, generation] {
+    JoxMediation_IS_Adapter* a = self.get();
+    if (a && a->retryGeneration_ == generation && a->inter_status == ads_status::not_ready) a->LoadInterstitialButtonClicked();
+  });
 }
 
 void JoxMediation_IS_Adapter::InterstitialAdShowSucceededEvent() {

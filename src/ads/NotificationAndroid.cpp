@@ -1,6 +1,7 @@
 #include "ads/NotificationAndroid.h"
 
 #include "engine/core/WallClock.h"
+#include "engine/text/Texts.h"
 #include "platform/Services.h"
 
 using platform::Notifications;
@@ -10,12 +11,12 @@ bool NotificationAndroid::registered = false;
 namespace {
 struct Entry {
   int days;
-  const char* text;
+  const char* text;  // the key of its text
 };
 constexpr Entry kSeries[] = {
-    {1, "Polnko Gurbit squad is insane"}, {2, "Polnko Season 2 started!"}, {3, "Polnko Season 2 started!"},
-    {4, "Polnko Season 2 started!"},      {5, "New Polnko Gurbit release"}, {7, "Polnko Season 2 started!"},
-    {14, "Polnko Gurbit squad is insane"},
+    {1, "notify.squad"}, {2, "notify.season2"}, {3, "notify.season2"},
+    {4, "notify.season2"}, {5, "notify.release"}, {7, "notify.season2"},
+    {14, "notify.squad"},
 };
 }  // namespace
 
@@ -38,8 +39,10 @@ void NotificationAndroid::OnApplicationPause(bool paused) {
 void NotificationAndroid::OnApplicationQuit() { ScheduleAll(); }
 
 void NotificationAndroid::ScheduleAll() {
+  // Whole calendar days in local time: the reminder keeps the time of day across a daylight-saving
+  // change.
   const auto now = engine::WallClock::now();
-  for (const Entry& e : kSeries) send(1, now + std::chrono::hours(24 * e.days), "Plonko Gurbit", e.text);
+  for (const Entry& e : kSeries) send(1, engine::WallClock::addLocalDays(now, e.days), engine::tr("notify.title"), engine::tr(e.text));
 }
 
 // Sends on the channel (a new identifier), then looks at that identifier: still scheduled, the

@@ -1,7 +1,5 @@
 #include "ads/NotificationControllerAndroid.h"
 
-#include <ctime>
-
 #include "engine/core/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "platform/Services.h"
@@ -35,13 +33,7 @@ void NotificationControllerAndroid::OnApplicationPause(bool paused) {
 void NotificationControllerAndroid::OnApplicationQuit() { ScheduleReminders(); }
 
 std::chrono::system_clock::time_point NotificationControllerAndroid::atEightOClock(int days) {
-  std::tm tm = engine::WallClock::localNow();
-  tm.tm_mday += days;  // mktime carries into months and years
-  tm.tm_hour = 8;
-  tm.tm_min = 0;
-  tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  return engine::WallClock::localDayAt(engine::WallClock::now(), days, 8, 0);
 }
 
 void NotificationControllerAndroid::ScheduleReminders() {

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/text/Texts.h"
 #include "platform/Services.h"
 
 using namespace engine;
@@ -56,7 +57,7 @@ void PopupGDPR::finish() {
   if (show_notify_thanks && notify) {
     notify->setActive(true);
     notify->transform().setLocalScale(Vec3::one());
-    if (auto* t = notify->getComponentInChildren<Text>(true)) t->text = "Thank you";
+    if (auto* t = notify->getComponentInChildren<Text>(true)) t->text = tr("consent.thanks");
     if (auto* rt = notify->getComponent<RectTransform>()) {
       rt->anchoredPosition = {0, -100};
       tween::anchorPos(*rt, {0, 0}, kNoteRiseSeconds).unscaled().link(canvas);

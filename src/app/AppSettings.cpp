@@ -47,6 +47,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
   s.clock = env("PLONKO_CLOCK");
   s.font = env("PLONKO_FONT");
   s.artDir = env("PLONKO_ART_DIR");
+  s.lang = env("PLONKO_LANG");
   if (std::string a = env("PLONKO_ADS"); !a.empty()) s.ads = a;
   if (std::string c = env("PLONKO_ANALYTICS_CHECK"); !c.empty()) s.analyticsCheck = c;
   if (std::string seed = env("PLONKO_SEED"); !seed.empty()) {
@@ -60,7 +61,7 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
       {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
       {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck},
-      {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}};
+      {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}, {"--lang", &s.lang}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -123,6 +124,7 @@ std::string AppSettings::usage() {
   --font FILE              font for every text (default: fontconfig's CJK sans)  [PLONKO_FONT]
   --art-dir DIR            pictures of units and icons (default: beside the game)  [PLONKO_ART_DIR]
   --art-sheet FILE         draw every picture with its name into a PNG, then exit
+  --lang LANG              language of the texts, zh or en; remembered for later starts [PLONKO_LANG]
   --data-dir DIR           data folder (settings store, recorded service calls)   [PLONKO_DATA_DIR]
   --warehouse-url URL      analytics warehouse base address                       [PLONKO_WAREHOUSE_URL]
   --ab-url URL             A/B configuration service base address                 [PLONKO_AB_URL]

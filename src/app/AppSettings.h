@@ -26,6 +26,7 @@ struct AppSettings {
   std::string font;           // --font FILE, PLONKO_FONT: the font of every text
   std::string artDir;         // --art-dir DIR, PLONKO_ART_DIR: the pictures (default beside the install)
   std::string artSheet;       // --art-sheet FILE: draw every picture with its name into a PNG and exit
+  std::string lang;           // --lang zh|en, PLONKO_LANG: the language of the texts (remembered)
   double seconds = 0;         // --seconds S: headless run length without a script
   bool help = false;
 

@@ -10,6 +10,7 @@
 #include "analytics/messages/OrvexEndpoints.h"
 #include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
+#include "app/Language.h"
 #include "app/Runner.h"
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
     return 1;
   }
+  if (!app::loadTexts(GameContent::defaultDir(), error)) {
+    std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
+    return 1;
+  }
   if (!app::checkArt(content->art, error)) {
     std::fprintf(stderr, "plonko-gurbit: bad content: %s\n", error.c_str());
     return 1;
@@ -58,6 +63,10 @@ int main(int argc, char** argv) {
   auto folder = engine::DataFolder::resolve(settings.dataDir);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
+  if (!app::chooseLanguage(settings.lang, error)) {
+    std::fprintf(stderr, "plonko-gurbit: %s\n", error.c_str());
+    return 2;
+  }
   engine::Log::info("Data folder: " + folder.string());
   // The vendor stand-ins record into the data folder; rewarded requests end as --ads says (headless
   // runs close a shown ad by themselves, the window waits for its close button); the analytics

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Utils.h"
 #include "game/AnimalLevelData.h"
@@ -130,10 +131,10 @@ void LevelControl::LoadLevel(int level) {
     go_level_bonus = false;
     setActive(btn_summon, false);
     play_bonus_level_count++;
-    if (txt_level) txt_level->text = "BILLIONAIRE LEVEL";
+    if (txt_level) txt_level->text = tr("hud.bonus_level");
     if (!level_bonus.empty()) setActive(level_bonus[static_cast<size_t>(Random::Range(0, static_cast<int>(level_bonus.size())))], true);
   } else {
-    if (txt_level) txt_level->text = "关卡 " + std::to_string(cur_level);
+    if (txt_level) txt_level->text = Texts::format("hud.level", {std::to_string(cur_level)});
     restoreTeam(PrefData::current_team());
     for (const enemy_data& e : level_data->levels[static_cast<size_t>(level)].enemies) {
       auto& pools = e.animal_type == animal_type::animal ? enemy_animals_pool : enemy_humans_pool;

@@ -2,6 +2,7 @@
 #include "ads/AdsAdapter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/text/Texts.h"
 #include "game/GridSelection.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -27,11 +28,11 @@ static void toast(const std::string& text) {
 
 void LevelControl::StartBattle() {
   if (tutorial && !tutorial->CompleteTutorial()) {
-    toast("Follow the hand instructions");
+    toast(tr("toast.follow_hand"));
     return;
   }
   if (allies.empty()) {
-    toast(LevelBonus::instance && !LevelBonus::instance->merged ? "Drag to merge all allies" : "Drop an ally");
+    toast(tr(LevelBonus::instance && !LevelBonus::instance->merged ? "toast.merge_all" : "toast.drop_ally"));
     return;
   }
   battle_started = true;

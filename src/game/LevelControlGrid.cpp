@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "foundation/ObjectPool.h"
@@ -83,17 +86,30 @@ Routine LevelControl::IEPanCamera(Ally* allyRaw, bool showNewLevel, int newLevel
       Vec3 dir = middle - camera->position();
       if (dir.sqrMagnitude() > 1e-4f) camera->setRotation(Quat::lookRotation(dir));
     };
+    // A tap anywhere skips what is left of the close-up: the camera is home at once and the
+    // popup follows. Without one the timing is the full flight, hold and return.
+    bool skipped = false;
+    auto tapped = [&skipped] { return skipped = skipped || Engine::instance().input().getMouseButtonDown(0); };
     TweenRef fly = tween::move(*camera, ally->transform().position() + Vec3{0, h, 4}, 2.0);
-    while (fly.active()) {
+    while (fly.active() && !tapped()) {
       lookAtUnit();
       co_await next_frame();
     }
-    lookAtUnit();
-    co_await wait(3.0);
-    tween::rotate(*camera, cam_euler, 1.0);
-    TweenRef back = tween::move(*camera, cam_pos, 2.0);
-    auto home = [back] { return !back.active(); };
-    co_await until(home);
+    if (!skipped) {
+      lookAtUnit();
+      const double holdEnd = Time::time() + 3.0;
+      co_await until([&] { return tapped() || Time::time() + kTimeEpsilon >= holdEnd; });
+    }
+    if (!skipped) {
+      tween::rotate(*camera, cam_euler, 1.0);
+      TweenRef back = tween::move(*camera, cam_pos, 2.0);
+      co_await until([&] { return tapped() || !back.active(); });
+    }
+    if (skipped) {
+      tween::kill(*camera);
+      camera->setPosition(cam_pos);
+      camera->setEulerAngles(cam_euler);
+    }
   }
   if (start_ui) start_ui->setActive(true);
   for (Ally* a : allies) a->gameObject()->setActive(true);

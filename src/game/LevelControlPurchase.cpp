@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Texts.h"
 #include "game/AnimalLevelData.h"
 #include "game/GridSelection.h"
 #include "game/LevelControl.h"
@@ -54,7 +55,7 @@ void LevelControl::buyTierOne(animal_type kind) {
   const bool human = kind == animal_type::human;
   const int64_t price = human ? price_human : price_animal;
   if (PrefData::long_coin() < price) {
-    toast("Not enough money", false);
+    toast(tr("toast.not_enough_money"), false);
     return;
   }
   std::vector<Transform*> free = GetGridAvailable();
@@ -97,7 +98,7 @@ void LevelControl::buyBig(animal_type kind) {
   const ::evolution tier = seven ? ::evolution::e7 : ::evolution::e4;
   const int64_t cost = factor * (human ? price_human : price_animal);
   if (PrefData::long_coin() < cost) {
-    toast("Not enough money", false);
+    toast(tr("toast.not_enough_money"), false);
     return;
   }
   std::vector<Transform*> free = GetGridAvailable();
@@ -125,12 +126,12 @@ void LevelControl::buyWithGems(animal_type kind, int index) {
   }
   const int32_t cost = rows[static_cast<size_t>(index)].cost_gem;
   if (PrefData::gem() < cost) {
-    toast("宝石不足", false);
+    toast(tr("toast.not_enough_gems"), false);
     return;
   }
   std::vector<Transform*> free = GetGridAvailable();
   if (free.empty()) {
-    toast("Lack of space", false);
+    toast(tr("toast.no_space"), false);
     deactiveIfAllPositionFilled();
     return;
   }
@@ -168,7 +169,7 @@ void LevelControl::SpawnMultipleAlly(animal_type type, ::evolution e, int count)
 // with no ad facade) the failure toast shows.
 static void watchVideo(LevelControl* lc, AdsAdapter::where where, std::function<void(LevelControl&)> reward) {
   if (!AdsAdapter::instance) {
-    toast("观看失败, 重试!", false);
+    toast(tr("common.video_failed"), false);
     return;
   }
   Ref<LevelControl> self(lc);
@@ -176,7 +177,7 @@ static void watchVideo(LevelControl* lc, AdsAdapter::where where, std::function<
       [self, reward] {
         if (LevelControl* live = self.get()) reward(*live);
       },
-      [] { toast("观看失败, 重试!", false); }, PrefData::level_unlock(), where);
+      [] { toast(tr("common.video_failed"), false); }, PrefData::level_unlock(), where);
 }
 
 void LevelControl::BuyAnimalByAds() {

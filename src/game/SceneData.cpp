@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/EventManager.h"
 
 using namespace engine;
@@ -25,13 +26,13 @@ Routine SceneData::IELoadscene(int index) {
   op->allowSceneActivation = false;
   for (;;) {
     if (op->isDone || op->progress >= 0.9f) {
-      if (txtLoading) txtLoading->text = "Loading 100%";
+      if (txtLoading) txtLoading->text = Texts::format("splash.loading", {"100"});
       co_await next_frame();
       if (content) content->setActive(false);
       op->allowSceneActivation = true;
       co_return;
     }
-    if (txtLoading) txtLoading->text = "Loading " + std::to_string(static_cast<int>(op->progress * 100)) + "%";
+    if (txtLoading) txtLoading->text = Texts::format("splash.loading", {std::to_string(static_cast<int>(op->progress * 100))});
     co_await next_frame();
   }
 }

@@ -1,6 +1,7 @@
 #include "meta/BonusLevelPopup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/text/Texts.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/NotiPopup.h"
@@ -26,11 +27,12 @@ void BonusLevelPopup::GoBonusLevelFree() {
 }
 
 void BonusLevelPopup::GoBonusLevelByVideo() {
+  if (closing_) return;
   watchVideo<BonusLevelPopup>(
       this, AdsAdapter::where::rw_go_bonus_level, [](BonusLevelPopup& p) { p.GoBonusLevelFree(); },
       [](BonusLevelPopup&) {
         if (UIController::instace && UIController::instace->NotiPopup)
-          UIController::instace->NotiPopup->ShowNoti("观看失败, 重试!", false);
+          UIController::instace->NotiPopup->ShowNoti(engine::tr("common.video_failed"), false);
       });
 }
 

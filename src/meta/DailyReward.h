@@ -1,7 +1,9 @@
 #pragma once
 // The seven-day calendar of free units. Day number n uses rewards[(n - 1) mod 7]. An opening is
-// claimable (Claim and Claim by video shown) until its day is claimed, then in the next-day state,
-// where each completed video claims the following day in advance and moves the popup's day on.
+// claimable (Claim and Claim by video shown) while PrefData.day_claimed, the last day granted, is
+// below its day; otherwise, and once claimed, it is in the next-day state, where each completed
+// video grants the first day not granted yet in advance. A day is granted once and day_claimed
+// never goes back.
 // data of Show: int, the day number (>= 1), normally PrefData.day_count_from_install.
 #include <vector>
 
@@ -29,6 +31,10 @@ class DailyReward : public Popup {
   void PressDay(int k);
   // The calendar index this opening claims with Claim and Claim by video.
   int currentIndex() const { return index_; }
+  // The day Claim next day grants: the popup's day, or the day after the last one claimed ahead.
+  int nextDayToClaim() const;
+  // Claim next day appears where Claim was: it ignores presses this long after it appears.
+  static constexpr double kDoubleTapSeconds = 0.3;
 
  private:
   void drawCalendar(int current);
@@ -38,4 +44,5 @@ class DailyReward : public Popup {
   bool claimable_ = true;
   bool videoPending_ = false;
   bool spinning_ = false;
+  double nextDayArmedAt_ = 0;  // unscaled time from which Claim next day takes presses
 };

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/AnimalLevelData.h"
 #include "game/PrefData.h"
@@ -10,7 +11,7 @@
 using namespace engine;
 
 namespace {
-void fill(const std::vector<dic_item>& table, int best, const std::vector<Text*>& names, const std::vector<Text*>& hps,
+void fill(const char* kind, const std::vector<dic_item>& table, int best, const std::vector<Text*>& names, const std::vector<Text*>& hps,
           const std::vector<Text*>& damages, const std::vector<GameObject*>& locks, const std::vector<GameObject*>& unlocks) {
   for (size_t p = 0; p < names.size() && p < table.size(); ++p) {
     const dic_item& row = table[p];
@@ -19,7 +20,7 @@ void fill(const std::vector<dic_item>& table, int best, const std::vector<Text*>
     if (damages[p]) damages[p]->text = Utils::GetNumberAroundString(row.damage);
     meta::show(locks[p], !reached);
     meta::show(unlocks[p], reached);
-    if (names[p]) names[p]->text = reached ? row.name : "未解锁";
+    if (names[p]) names[p]->text = reached ? UnitPagesPopup::unitName(kind, static_cast<int>(p)) : tr("collection.locked");
   }
 }
 }  // namespace
@@ -42,8 +43,8 @@ void DictionaryPopup::Awake() {
 
 void DictionaryPopup::OnEnable() {
   if (!animalLevelData) return;
-  fill(animalLevelData->animal_levels, PrefData::animal_level(), animal_names, animal_hps, animal_damages, animal_locks,
+  fill("animal", animalLevelData->animal_levels, PrefData::animal_level(), animal_names, animal_hps, animal_damages, animal_locks,
        animal_unlocks);
-  fill(animalLevelData->human_levels, PrefData::human_level(), human_names, human_hps, human_damages, human_locks,
+  fill("human", animalLevelData->human_levels, PrefData::human_level(), human_names, human_hps, human_damages, human_locks,
        human_unlocks);
 }

@@ -53,6 +53,7 @@ void GiftPopup::Show(std::any data) {
 }
 
 void GiftPopup::ClickReward() {
+  if (!acceptsActions()) return;  // closing after its payout
   meta::watchVideo(this, AdsAdapter::where::rw_claim_gift_popup, [this] {
     meta::payCoins(coin, main ? main->gameObject() : nullptr);
     meta::logResource(orvex::FlowType::Source, "open_gift_popup", "coin", coin);

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/SoundControl.h"
@@ -52,9 +53,10 @@ void LuckyBoxPopup::UpdateButton(int index) {
 }
 
 void LuckyBoxPopup::OpenBox(int index) {
+  if (!acceptsActions()) return;
   int count = key_count();
   if (count <= 0) {
-    meta::toast("Collect more keys", false);
+    meta::toast(tr("toast.collect_keys"), false);
     return;
   }
   const size_t k = static_cast<size_t>(index);
@@ -74,6 +76,7 @@ void LuckyBoxPopup::OpenBox(int index) {
 }
 
 void LuckyBoxPopup::GetKeysADS() {
+  if (!acceptsActions()) return;
   meta::watchVideo(this, AdsAdapter::where::btn_get_more_key, [this] {
     set_key_count(3);
     DisplayKeys();

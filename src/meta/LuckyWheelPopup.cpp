@@ -92,7 +92,7 @@ Routine LuckyWheelPopup::blink() {
 
 void LuckyWheelPopup::Spin(bool freeSpin) {
   const bool drawable = std::any_of(rewards.begin(), rewards.end(), [](const LuckyReward& r) { return r.priority != 0; });
-  if (!spin_completed || !drawable) return;
+  if (!spin_completed || !drawable || !acceptsActions()) return;
   stopAllRoutines();
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->wheel, 1.0f);
   spin_completed = false;
@@ -157,7 +157,7 @@ void LuckyWheelPopup::payout(int k) {
 }
 
 void LuckyWheelPopup::SpinVideo() {
-  if (!spin_completed) return;  // the wheel is turning: a video now would pay nothing
+  if (!spin_completed || !acceptsActions()) return;  // the wheel is turning: a video now would pay nothing
   meta::watchVideo(this, AdsAdapter::where::btn_spin_by_video, [this] { Spin(false); });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/text/Texts.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "meta/DailyRewardItem.h"
@@ -63,7 +64,7 @@ void placeOne(DItem unit) {
   if (free.empty()) return;  // a full grid drops the unit without a message
   Transform* cell = free[static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())))];
   lc->SpawnAlly(cell, unit.evolution, unit.type, /*addToCached=*/true, /*startAtk=*/false, /*is_merge=*/false);
-  toast("Congra, you got some allies!", true);
+  toast(tr("toast.got_allies"), true);
 }
 }  // namespace
 

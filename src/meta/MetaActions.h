@@ -8,6 +8,7 @@
 #include "ads/AdsAdapter.h"
 #include "analytics/messages/OrvexTypes.h"
 #include "engine/core/Object.h"
+#include "engine/text/Texts.h"
 
 struct DailyRewardItem;
 namespace engine {
@@ -16,7 +17,7 @@ class GameObject;
 
 namespace meta {
 
-inline constexpr const char* kVideoFailed = "观看失败, 重试!";
+inline std::string videoFailed() { return engine::tr("common.video_failed"); }
 
 // Shows or hides a scene object that may be missing.
 void show(engine::GameObject* o, bool on);
@@ -28,7 +29,7 @@ void toast(const std::string& text, bool success);
 // is alive; a failed or unavailable video (or no ad facade) shows `failText` in the failure colour
 // and then runs onFail (while `owner` is alive).
 void watchVideo(const engine::Object* owner, AdsAdapter::where where, std::function<void()> onComplete,
-                const std::string& failText = kVideoFailed, std::function<void()> onFail = {});
+                const std::string& failText = videoFailed(), std::function<void()> onFail = {});
 
 // Adds coins to the wallet and counts the HUD's coin label to the new total; with `from`, coins fly
 // from that UI element into the coin panel.

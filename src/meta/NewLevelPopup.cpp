@@ -45,6 +45,7 @@ Routine NewLevelPopup::priceLater() {
 }
 
 void NewLevelPopup::ShowAddCoin() {
+  if (!acceptsActions()) return;
   meta::watchVideo(
       this, AdsAdapter::where::rw_get_coin_new_ally_popup,
       [this] {

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "engine/text/Texts.h"
 
 namespace engine {
 class Text;
@@ -21,7 +22,7 @@ class NotiPopup : public engine::Component {
   engine::TweenRef tweenDelay;
 
   void ShowNoti(const std::string& noti, bool success);
-  void ShowAdsNotAvailable() { ShowNoti("Load failed! Please try again", false); }
+  void ShowAdsNotAvailable() { ShowNoti(engine::tr("toast.ads_not_available"), false); }
   void OnDestroy() override;
 
   // The last toast shown and its colour, while it is visible.

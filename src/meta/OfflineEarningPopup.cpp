@@ -25,12 +25,15 @@ void OfflineEarningPopup::Show(std::any data) {
   if (txt_coin) txt_coin->text = Utils::GetNumberAroundString(coin);
 }
 
+// Each opening pays once: a second tap while the popup closes does nothing.
 void OfflineEarningPopup::Claim() {
+  if (!acceptsActions()) return;
   meta::payCoins(coin, main ? main->gameObject() : nullptr);
   Hide();
 }
 
 void OfflineEarningPopup::ClaimX2() {
+  if (!acceptsActions()) return;
   meta::watchVideo(this, AdsAdapter::where::offline_earning, [this] {
     meta::payCoins(4 * coin, main ? main->gameObject() : nullptr);
     Hide();

@@ -1,6 +1,7 @@
 #include "meta/Only1TimePopup.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
@@ -13,9 +14,11 @@ void Only1TimePopup::OnEnable() {
   if (txt_price) txt_price->text = Utils::GetNumberAroundString(price_coin);
 }
 
+// Each opening sells once: a second tap while the popup closes does nothing.
 void Only1TimePopup::Claim() {
+  if (!acceptsActions()) return;
   if (PrefData::long_coin() < price_coin) {
-    meta::toast("硬币不足!", false);
+    meta::toast(engine::tr("toast.not_enough_coins"), false);
     return;
   }
   meta::payCoins(-price_coin);
@@ -26,6 +29,7 @@ void Only1TimePopup::Claim() {
 }
 
 void Only1TimePopup::ClaimByVideo() {
+  if (!acceptsActions()) return;
   meta::watchVideo(this, AdsAdapter::where::btn_one1time, [this] {
     meta::grantUnits(reward);
     Hide();

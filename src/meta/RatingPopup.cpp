@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "game/PrefData.h"
 #include "meta/MetaActions.h"
 
@@ -12,7 +13,7 @@ using namespace engine;
 std::string RatingPopup::store_url;
 
 void RatingPopup::OnEnable() {
-  if (txt_title) txt_title->text = "Enjoying " + Application::productName() + "?";
+  if (txt_title) txt_title->text = Texts::format("rating.title", {Application::productName()});
 }
 
 void RatingPopup::SelectStar(int n) {
@@ -24,7 +25,7 @@ void RatingPopup::SelectStar(int n) {
 
 void RatingPopup::RateUs() {
   if (count < 4) {
-    meta::toast("Thank you!", true);
+    meta::toast(tr("toast.thank_you"), true);
   } else if (store_url.empty()) {
     Log::warning("No store-page address is set (--store-url): the store page is not opened");
   } else {

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -91,7 +92,8 @@ void UIController::OnApplicationFocus(bool hasFocus) {
 }
 
 Routine UIController::OfflineEarningCheck() {
-  int64_t diff = WallClock::localMinutesSinceYearOne() - PrefData::get_login_time();
+  // Minutes really away: a daylight-saving change in between adds or takes no hour.
+  int64_t diff = WallClock::minutesSinceLocalStamp(PrefData::get_login_time());
   Log::info("minutes: " + std::to_string(diff));
   waiting_for_show_offline_earning = diff > 4;
   if (diff <= 4) co_return;
@@ -145,7 +147,9 @@ Routine UIController::DayRolloverCheck(std::tm today) {
   if (L0 != d) free_spin = true;
   PrefData::set_login_day(d);
   if (pending) {
-    if (PrefData::level_unlock() == 2) PrefData::set_day_count_from_install(1);
+    // Level index 2 starts the calendar of a new player at day 1; a returning player's counter is
+    // never moved back (below it may lie a day already claimed).
+    if (PrefData::level_unlock() == 2 && PrefData::day_count_from_install() < 1) PrefData::set_day_count_from_install(1);
   } else {
     PrefData::set_day_count_from_install(PrefData::day_count_from_install() + 1);
   }
@@ -172,16 +176,20 @@ Routine UIController::OneTimeOfferRoutine() {
   if (LevelBonus::instance) co_return;
   auto gate = [this] { return gateOpen(dailyRewardPopup, luckyWheelPopup); };
   co_await until(gate);
+  if (LevelBonus::instance) co_return;
   const int32_t L = PrefData::level_unlock();
   if (L % 5 == 0 && L >= 3 && only1TimePopup) only1TimePopup->Show();
 }
 
+// Neither start-up offer opens over a bonus level: checked when its wait ends and again when the
+// gate opens, since a bonus level may start meanwhile.
 Routine UIController::LuckyWheelRoutine() {
   if (PrefData::level_unlock() <= 5 || WinPopup::isWin) co_return;
   co_await wait(1.5);
+  if (LevelBonus::instance) co_return;
   auto gate = [this] { return gateOpen(dailyRewardPopup, only1TimePopup); };
   co_await until(gate);
-  if (!luckyWheelPopup) co_return;
+  if (!luckyWheelPopup || LevelBonus::instance) co_return;
   if (free_spin) {
     free_spin = false;
     luckyWheelPopup->Show(true);
@@ -203,21 +211,21 @@ Routine UIController::WheelCountdownRoutine() {
   for (;;) {
     double remaining = wheelRemaining();
     if (remaining <= 0) {
-      if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = "免费旋转";
+      if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = tr("hud.free_spin");
       co_return;
     }
     // Minutes and seconds of the time span, two digits each (whole seconds, truncated).
     int64_t whole = static_cast<int64_t>(std::floor(remaining));
     char mmss[16];
     std::snprintf(mmss, sizeof mmss, "%02d:%02d", static_cast<int>((whole / 60) % 60), static_cast<int>(whole % 60));
-    if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = std::string("免费旋转\n") + mmss;
+    if (txt_lucky_wheel_cd) txt_lucky_wheel_cd->text = Texts::format("hud.free_spin_in", {mmss});
     co_await wait(1.0);
   }
 }
 
 void UIController::BtnLuckyWheel() {
   if (PrefData::level_unlock() <= 5) {
-    toastFail(*this, "先解锁关卡7");
+    toastFail(*this, tr("hud.unlock_level7"));
     return;
   }
   if (luckyWheelPopup) luckyWheelPopup->Show(wheelRemaining() <= 0);
@@ -247,7 +255,7 @@ void UIController::ShowAddCoin() {
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "add_coin_home",
                                                  "add_coin_home", "coin", amount);
       },
-      [](UIController& ui) { toastFail(ui, "观看失败, 重试!"); });
+      [](UIController& ui) { toastFail(ui, tr("common.video_failed")); });
 }
 
 Transform* UIController::GetKey() {

@@ -1,6 +1,7 @@
 #include "meta/UnitPagesPopup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/text/Texts.h"
 #include "engine/ui/Graphic.h"
 #include "meta/MetaActions.h"
 
@@ -41,3 +42,7 @@ Transform* UnitPagesPopup::childAt(Transform* t, std::initializer_list<int> path
 
 Text* UnitPagesPopup::textUnder(Transform* t) { return t ? t->gameObject()->getComponentInChildren<Text>(true) : nullptr; }
 GameObject* UnitPagesPopup::objectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+
+std::string UnitPagesPopup::unitName(const std::string& kind, int tier) {
+  return engine::tr("unit." + kind + ".e" + std::to_string(tier + 1));
+}

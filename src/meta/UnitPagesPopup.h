@@ -2,6 +2,7 @@
 // The base of the two unit screens (summon and collection): an animal page and a human page switched
 // by tabs, opened with a zoom from 0.2 to 1 in 0.3 s and closed with a shrink to 0.1 in 0.3 s.
 #include <initializer_list>
+#include <string>
 
 #include "foundation/Popup.h"
 
@@ -29,4 +30,8 @@ class UnitPagesPopup : public Popup {
   // The first text at or below `t` (inactive ones included), or nullptr.
   static engine::Text* textUnder(engine::Transform* t);
   static engine::GameObject* objectOf(engine::Transform* t);
+
+ public:
+  // The shown name of a tier (0-based) of a kind ("animal" or "human"), from the string table.
+  static std::string unitName(const std::string& kind, int tier);
 };

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/text/Texts.h"
 #include "foundation/Utils.h"
 #include "game/BonusRW.h"
 #include "game/LevelBonus.h"
@@ -77,7 +78,7 @@ float WinPopup::bonusLevelAddition(int playCount) {
 }
 
 void WinPopup::OnEnable() {
-  if (txt_x10) txt_x10->text = LevelBonus::instance ? "看广告获得十亿硬币 x100" : "关卡完成奖励 x10";
+  if (txt_x10) txt_x10->text = tr(LevelBonus::instance ? "result.bonus_level" : "result.bonus");
 }
 
 void WinPopup::placeNext(int y) {
@@ -160,7 +161,7 @@ Routine WinPopup::revealNext() {
   if (!btn_next) co_return;
   btn_next->transform().setLocalScale({0.8f, 0.8f, 0.8f});
   btn_next->setActive(true);
-  if (txt_continue) txt_continue->text = "不,谢谢";
+  if (txt_continue) txt_continue->text = tr("common.no_thanks");
   if (btn_next->transform().childCount() > 0) btn_next->transform().getChild(0)->gameObject()->setActive(false);
   tween::scale(btn_next->transform(), Vec3::one(), 1.0);
 }
@@ -181,7 +182,7 @@ void WinPopup::GetBonus() {
           p.placeNext(p.end_next_y);
           next->transform().setLocalScale(Vec3::one());
         }
-        if (p.txt_continue) p.txt_continue->text = "继续";
+        if (p.txt_continue) p.txt_continue->text = tr("result.continue");
         PrefData::set_long_coin(PrefData::long_coin() + amount);
         UIController* ui = UIController::instace;
         if (ui && ui->panelMoney) {
@@ -190,7 +191,7 @@ void WinPopup::GetBonus() {
         }
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "bonus_win", "bonus_win",
                                                  "coin", amount);
-        toast("+" + Utils::GetNumberAroundString(amount) + " 硬币", true);
+        toast(Texts::format("common.coins_earned", {Utils::GetNumberAroundString(amount)}), true);
         if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->collect_coin, 1);
       },
       [](WinPopup&) {
@@ -204,7 +205,7 @@ void WinPopup::Next() {
   if (!lc) return;
   getcoin = true;
   UIController* ui = UIController::instace;
-  toast("+" + Utils::GetNumberAroundString(lc->coin) + " 硬币", true);
+  toast(Texts::format("common.coins_earned", {Utils::GetNumberAroundString(lc->coin)}), true);
   if (ui && ui->panelMoney) ui->panelMoney->AnimatedFrom(btn_next);
   const bool win = isWin;
   if (win) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 
 using namespace engine;
 
@@ -43,7 +44,7 @@ AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double seconds, b
   play->sprite = "circle";
   play->color = Color{1, 1, 1, 0.85f};
   text("title", &screen->transform(), {0, 640}, {1000, 140}, title, 64)->bold = true;
-  text("sponsor", &frame->transform(), {0, -250}, {860, 80}, "你的军团正在等你!", 40);
+  text("sponsor", &frame->transform(), {0, -250}, {860, 80}, tr("ad.sponsor"), 40);
 
   auto* o = screen->addComponent<AdVideoOverlay>();
   o->closable_ = closable;
@@ -52,7 +53,7 @@ AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double seconds, b
   o->countdown_ = text("countdown", &screen->transform(), {0, -330}, {1000, 110}, "", 52);
   GameObject* btn = createUiObject("btn_close_ad", &screen->transform(), {380, 820}, {240, 110});
   btn->addComponent<Image>()->color = Color{0.92f, 0.92f, 0.92f, 1};
-  text("text", &btn->transform(), {0, 0}, {230, 100}, "X 关闭", 44)->color = Color::black();
+  text("text", &btn->transform(), {0, 0}, {230, 100}, tr("ad.close"), 44)->color = Color::black();
   auto* button = btn->addComponent<Button>();
   if (onClose) button->onClick.add(std::move(onClose));
   o->closeButton_ = btn;
@@ -80,8 +81,8 @@ void AdVideoOverlay::refresh() {
   const bool over = left_ <= 0;
   closeButton_->setActive(closable_ && over);
   if (!counting_) countdown_->text = "";
-  else if (over) countdown_->text = closable_ ? "奖励已获得" : "";  // reward earned
-  else countdown_->text = "奖励倒计时 " + std::to_string(static_cast<int>(std::ceil(left_ - 1e-9))) + " 秒";
+  else if (over) countdown_->text = closable_ ? tr("ad.reward_earned") : std::string();  // reward earned
+  else countdown_->text = Texts::format("ad.reward_in", {std::to_string(static_cast<int>(std::ceil(left_ - 1e-9)))});
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/text/Texts.h"
 #include "platform/AdVideoOverlay.h"
 #include "platform/RunLater.h"
 
@@ -125,7 +126,7 @@ void LocalAdNetwork::present(Showing what) {
   availabilityMayHaveChanged(before);
   const bool failing = what == Showing::failing;
   if (engine::Engine::current()) {
-    const char* title = what == Showing::interstitial ? "广告" : failing ? "视频无法播放" : "奖励视频";
+    const std::string title = engine::tr(what == Showing::interstitial ? "ad.interstitial" : failing ? "ad.failing" : "ad.rewarded");
     const double seconds = failing ? -1 : autoClose_ ? kShowSeconds : kVideoSeconds;
     AdVideoOverlay::open(title, seconds, !autoClose_ && !failing, [this, alive = alive_, id] {
       if (*alive && id == showId_) finishShown();

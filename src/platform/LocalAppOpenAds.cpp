@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/text/Texts.h"
 #include "platform/AdVideoOverlay.h"
 #include "platform/LocalAdNetwork.h"
 #include "platform/RunLater.h"
@@ -45,7 +46,7 @@ void LocalAppOpenAds::showAdIfAvailable() {
   shown_++;
   recorder_.append({{"op", "show_app_open"}});
   if (engine::Engine::current()) {
-    AdVideoOverlay::open("开屏广告", -1, false, nullptr);
+    AdVideoOverlay::open(engine::tr("ad.app_open"), -1, false, nullptr);
     engine::tween::delayedCall(LocalAdNetwork::kShowSeconds, [] { AdVideoOverlay::close(); }, true);
   }
   loadAd();

@@ -9,8 +9,10 @@
 #include <string>
 
 struct ArtTable {
-  static constexpr std::array<const char*, 16> kIcons{"coin", "gem",  "key",    "chest",  "gift", "wheel", "calendar", "summon",
-                                                      "collection", "settings", "delete", "video", "lock", "star", "win", "loss"};
+  static constexpr auto kIcons = std::to_array<const char*>({
+      "coin",       "gem",      "key",    "chest", "gift", "wheel", "calendar", "summon",    "collection", "settings", "delete",
+      "video",      "lock",     "star",   "win",   "loss", "money_bag", "check", "cloud", "swords", "sparkle", "heart", "hand",
+      "tree",       "pine",     "rock"});
   static constexpr std::array<const char*, 4> kUnitLists{"animal", "human", "enemy_animal", "enemy_human"};
 
   std::map<std::string, std::string> codes;  // name -> code point

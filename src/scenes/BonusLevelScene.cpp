@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "game/LevelBonus.h"
 #include "meta/BonusLevelPopup.h"
 #include "scenes/SceneWidgets.h"
@@ -110,18 +111,18 @@ BonusLevelPopup* buildBonusLevelPopup(Transform* ui) {
   auto* p = root->addComponent<BonusLevelPopup>();
   p->main = root->transform().find("main");
   label("title", p->main, {0, 400}, {860, 120}, "BILLIONAIRE LEVEL", 72)->color = Color::black();
-  label("txt_info", p->main, {0, 200}, {800, 200}, "连接所有单位, 合成一个超级单位!", 44)->color = Color::black();
+  label("txt_info", p->main, {0, 200}, {800, 200}, engine::tr("bonus.info"), 44)->color = Color::black();
   p->btn_go_free = button("btn_go_free", p->main, {0, -150}, {480, 150}, Color{0.3f, 0.75f, 0.35f});
-  label("text", &p->btn_go_free->transform(), {}, {460, 120}, "免费进入", 52);
+  label("text", &p->btn_go_free->transform(), {}, {460, 120}, engine::tr("bonus.go_free"), 52);
   onClick(p->btn_go_free, [p] { p->GoBonusLevelFree(); });
   p->btn_go_by_video = button("btn_go_by_video", p->main, {0, -150}, {480, 150}, Color{0.95f, 0.6f, 0.15f});
   auto* icon = createUiObject("icon", &p->btn_go_by_video->transform(), {-180, 0}, {70, 70})->addComponent<Image>();
   icon->sprite = "video";
   icon->raycastTarget = false;
-  label("text", &p->btn_go_by_video->transform(), {30, 0}, {380, 120}, "看视频进入", 52);
+  label("text", &p->btn_go_by_video->transform(), {30, 0}, {380, 120}, engine::tr("bonus.go_video"), 52);
   onClick(p->btn_go_by_video, [p] { p->GoBonusLevelByVideo(); });
   GameObject* close = button("btn_close", p->main, {0, -400}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  label("text", &close->transform(), {}, {300, 100}, "不,谢谢", 48);
+  label("text", &close->transform(), {}, {300, 100}, engine::tr("common.no_thanks"), 48);
   onClick(close, [p] { p->Hide(); });
   root->setActive(false);
   return p;

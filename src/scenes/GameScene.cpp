@@ -37,6 +37,7 @@
 #include "units/Deleting.h"
 #include "units/Tutorial.h"
 #include "engine/scene/Layers.h"
+#include "engine/text/Texts.h"
 #include "meta/NotiPopup.h"
 #include "meta/PanelGem.h"
 #include "meta/BonusLevelPopup.h"
@@ -96,7 +97,7 @@ void buildPopups(Transform* ui, UIController* uic) {
   auto* dp = delRoot->addComponent<DeletePopup>();
   Transform* delMain = delRoot->transform().find("main");
   dp->main = delMain;
-  label("title", delMain, {0, 400}, {800, 100}, "删除这个单位?", 56)->color = Color::black();
+  label("title", delMain, {0, 400}, {800, 100}, engine::tr("delete.title"), 56)->color = Color::black();
   GameObject* icon = createUiObject("img_icon", delMain, {0, 80}, {300, 300});
   dp->img_icon = icon->addComponent<Image>();
   for (int t = 1; t <= GameContent::kTiers; ++t) {
@@ -104,10 +105,10 @@ void buildPopups(Transform* ui, UIController* uic) {
     dp->humans.push_back("human_e" + std::to_string(t));
   }
   GameObject* confirm = button("btn_confirm", delMain, {-200, -380}, {320, 130}, Color{0.9f, 0.3f, 0.3f});
-  label("text", &confirm->transform(), {}, {300, 100}, "删除", 48);
+  label("text", &confirm->transform(), {}, {300, 100}, engine::tr("delete.confirm"), 48);
   onClick(confirm, [dp] { dp->Confirm(); });
   GameObject* close = button("btn_close", delMain, {200, -380}, {320, 130}, Color{0.6f, 0.6f, 0.6f});
-  label("text", &close->transform(), {}, {300, 100}, "保留", 48);
+  label("text", &close->transform(), {}, {300, 100}, engine::tr("delete.keep"), 48);
   onClick(close, [dp] { dp->Hide(); });
   delRoot->setActive(false);
   uic->deletePopup = dp;
@@ -117,18 +118,18 @@ void buildPopups(Transform* ui, UIController* uic) {
 
 // The HUD's own buttons: settings, add coins by video, lucky wheel, collection and summon.
 // A round HUD button: its picture above its label.
-void roundIcon(GameObject* b, const char* sprite, const char* text) {
+void roundIcon(GameObject* b, const char* sprite, const std::string& text) {
   b->getComponent<Image>()->sprite = "round";
   Vec2 size = b->getComponent<RectTransform>()->sizeDelta;
   auto* icon = createUiObject("icon", &b->transform(), {0, size.y * 0.08f}, {size.x * 0.68f, size.y * 0.68f})->addComponent<Image>();
   icon->sprite = sprite;
   icon->raycastTarget = false;
-  if (text) label("text", &b->transform(), {0, -size.y * 0.39f}, {size.x * 1.3f, size.y * 0.35f}, text, static_cast<int>(size.y * 0.22f));
+  if (!text.empty()) label("text", &b->transform(), {0, -size.y * 0.39f}, {size.x * 1.3f, size.y * 0.35f}, text, static_cast<int>(size.y * 0.22f));
 }
 
 void buildHudButtons(Transform* hud, UIController* uic, GameObject* summon) {
   GameObject* setting = button("btn_setting", hud, {-470, 760}, {110, 110}, Color{0.5f, 0.5f, 0.55f});
-  roundIcon(setting, "settings", nullptr);
+  roundIcon(setting, "settings", "");
   onClick(setting, [uic] { uic->ShowSetting(); });
   uic->btn_add_coin = button("btn_add_coin", hud, {-400, 600}, {240, 110}, Color{0.95f, 0.6f, 0.15f});
   GameObject* video = createUiObject("icon", &uic->btn_add_coin->transform(), {-85, 0}, {56, 56});
@@ -137,14 +138,14 @@ void buildHudButtons(Transform* hud, UIController* uic, GameObject* summon) {
   uic->txt_add_coin = label("txt_add_coin", &uic->btn_add_coin->transform(), {30, 0}, {170, 80}, "+0", 36);
   onClick(uic->btn_add_coin, [uic] { uic->ShowAddCoin(); });
   uic->btn_lucky_wheel = button("btn_lucky_wheel", hud, {-420, 420}, {180, 180}, Color{0.9f, 0.35f, 0.5f});
-  roundIcon(uic->btn_lucky_wheel, "wheel", nullptr);
-  uic->txt_lucky_wheel_cd = label("txt_lucky_wheel_cd", &uic->btn_lucky_wheel->transform(), {0, -70}, {240, 56}, "免费旋转", 30);
+  roundIcon(uic->btn_lucky_wheel, "wheel", "");
+  uic->txt_lucky_wheel_cd = label("txt_lucky_wheel_cd", &uic->btn_lucky_wheel->transform(), {0, -70}, {240, 56}, engine::tr("hud.free_spin"), 30);
   onClick(uic->btn_lucky_wheel, [uic] { uic->BtnLuckyWheel(); });
   uic->btn_card = button("btn_card", hud, {420, 420}, {160, 160}, Color{0.35f, 0.6f, 0.9f});
-  roundIcon(uic->btn_card, "collection", "图鉴");
+  roundIcon(uic->btn_card, "collection", engine::tr("hud.collection"));
   onClick(uic->btn_card, [uic] { uic->ShowDictionary(); });
   uic->btn_summon = summon;
-  uic->new_summon = badge("new_summon", &summon->transform(), {55, 60}, "new", Color{1, 0.25f, 0.2f});
+  uic->new_summon = badge("new_summon", &summon->transform(), {55, 60}, engine::tr("hud.new"), Color{1, 0.25f, 0.2f});
   uic->new_summon->setActive(false);
   onClick(summon, [uic] { uic->ShowSummon(); });
 }
@@ -176,15 +177,40 @@ Tutorial* buildTutorial(Transform* ui) {
 }
 }  // namespace
 
+// The splash's title art, on a canvas of its own below the loader's (which outlives the splash
+// scene): sky and meadow, the title on its ribbon, and an ally and an enemy facing each other
+// over crossed swords. It is there from the first frame, behind the consent question too.
+void buildSplashArt() {
+  GameObject* canvas = createCanvas("SplashArtCanvas", {1080, 1920}, -1);
+  GameObject* sky = createUiObject("sky", &canvas->transform());
+  sky->getComponent<RectTransform>()->stretch();
+  sky->addComponent<Image>()->color = Color{0.42f, 0.72f, 0.95f};
+  GameObject* meadow = createUiObject("meadow", &canvas->transform(), {0, -700}, {4000, 1000});
+  meadow->addComponent<Image>()->color = Color{0.45f, 0.72f, 0.3f};
+  GameObject* main = createUiObject("main", &canvas->transform(), {0, 0}, {1080, 1920});
+  label("title", &main->transform(), {0, 560}, {860, 170}, engine::tr("splash.title"), 100)->bold = true;
+  auto art = [&](const char* name, const char* sprite, Vec2 at, float size) {
+    auto* img = createUiObject(name, &main->transform(), at, {size, size})->addComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
+  };
+  art("cloud_left", "cloud", {-330, 820}, 220);
+  art("cloud_right", "cloud", {360, 300}, 180);
+  art("ally", "human_e13", {-270, -80}, 420);
+  art("enemy", "enemy_animal_e14", {270, -80}, 420);
+  art("swords", "swords", {0, 60}, 260);
+  art("sparkle", "sparkle", {0, 300}, 120);
+}
+
 void buildSplashScene() {
   buildServices();
+  buildSplashArt();
   GameObject* canvas = createCanvas("SplashCanvas", {1080, 1920});
   auto* loader = canvas->addComponent<SceneData>();
+  // The loading line over the title art.
   GameObject* panel = createUiObject("content", &canvas->transform());
   panel->getComponent<RectTransform>()->stretch();
-  panel->addComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f};
-  label("title", &panel->transform(), {0, 200}, {900, 160}, "Plonko Gurbit", 96);
-  loader->txtLoading = label("txtLoading", &panel->transform(), {0, -300}, {700, 80}, "Loading 0%", 48);
+  loader->txtLoading = label("txtLoading", &panel->transform(), {0, -600}, {700, 80}, engine::Texts::format("splash.loading", {"0"}), 48);
   loader->content = panel;
   panel->setActive(false);
 }
@@ -316,10 +342,10 @@ void buildGameScene(const GameContent& content) {
   GameObject* progress = createUiObject("new_map_progress", &hud->transform(), {0, 620}, {600, 30});
   progress->addComponent<Image>()->color = Color{0.2f, 0.2f, 0.2f, 0.6f};
   createUiObject("bar", &progress->transform(), {}, {600, 30})->addComponent<Image>()->color = Color{0.4f, 0.8f, 1.0f};
-  label("label", &progress->transform(), {0, -42}, {600, 44}, "新地图", 30);
+  label("label", &progress->transform(), {0, -42}, {600, 44}, engine::tr("hud.new_map"), 30);
   lc->new_map_progress = progress;
   lc->btn_summon = button("btn_summon", &hud->transform(), {420, 600}, {160, 160}, Color{0.7f, 0.4f, 0.9f});
-  roundIcon(lc->btn_summon, "summon", "召唤");
+  roundIcon(lc->btn_summon, "summon", engine::tr("hud.summon"));
   buildHudButtons(&hud->transform(), uic, lc->btn_summon);
 
   // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
@@ -335,7 +361,7 @@ void buildGameScene(const GameContent& content) {
   trayImg->color = Color{0.27f, 0.33f, 0.22f};  // opaque: the software renderer fills it without blending
   trayImg->raycastTarget = false;
   lc->btn_start = button("btn_start", &startGroup->transform(), {0, -860}, {440, 140}, Color{0.2f, 0.75f, 0.3f});
-  label("text", &lc->btn_start->transform(), {}, {420, 120}, "开始", 64);
+  label("text", &lc->btn_start->transform(), {}, {420, 120}, engine::tr("hud.start"), 64);
   // The buy buttons are children of start_ui itself: a new player's level shows only its first
   // child, and the tutorial then shows the one button it guides to.
   Transform* bg = &startUi->transform();
@@ -355,7 +381,7 @@ void buildGameScene(const GameContent& content) {
   lc->txt_animal = label("txt_animal", &lc->buy_animal->transform(), {70, 0}, {240, 100}, "0");
   lc->notbuy_animal = button("notbuy_animal", bg, {-280, -560}, {400, 150}, videoColor);
   videoTag(lc->notbuy_animal, "animal_e1");
-  label("text", &lc->notbuy_animal->transform(), {70, 0}, {220, 100}, "免费", 44);
+  label("text", &lc->notbuy_animal->transform(), {70, 0}, {220, 100}, engine::tr("hud.free"), 44);
   lc->notbuy_animal_hotx4 = badge("notbuy_animal_hotx4", &lc->notbuy_animal->transform(), {150, 60}, "x4", Color{1, 0.3f, 0.2f});
   lc->notbuy_animal_hotx3 = badge("notbuy_animal_hotx3", &lc->notbuy_animal->transform(), {150, 60}, "x3", Color{1, 0.5f, 0.2f});
   lc->buy_human = button("buy_human", bg, {280, -560}, {400, 150}, buyColor);
@@ -363,14 +389,14 @@ void buildGameScene(const GameContent& content) {
   lc->txt_human = label("txt_human", &lc->buy_human->transform(), {70, 0}, {240, 100}, "0");
   lc->notbuy_human = button("notbuy_human", bg, {280, -560}, {400, 150}, videoColor);
   videoTag(lc->notbuy_human, "human_e1");
-  label("text", &lc->notbuy_human->transform(), {70, 0}, {220, 100}, "免费 x2", 44);
-  // The big purchases buy one unit of tier 4 or 7: its picture and tier stand on the button.
+  label("text", &lc->notbuy_human->transform(), {70, 0}, {220, 100}, engine::tr("hud.free_x2"), 44);
+  // The big purchases buy one unit of tier 4 or 7: its picture with the tier's badge stands on the button.
   auto tierIcon = [](const char* name, GameObject* b, const std::string& sprite, const char* tier) {
     GameObject* o = createUiObject(name, &b->transform(), {-140, 0}, {110, 110});
     auto* img = o->addComponent<Image>();
     img->sprite = sprite;
     img->raycastTarget = false;
-    label("text", &o->transform(), {34, -34}, {60, 40}, tier, 30);
+    label("tier", &o->transform(), {}, {110, 110}, tier, 30);
     return o;
   };
   auto bigBuy = [&](const char* name, Vec2 at) {
@@ -380,13 +406,13 @@ void buildGameScene(const GameContent& content) {
   };
   lc->buy_animal2 = bigBuy("buy_animal2", {-280, -720});
   lc->txt_animal2 = label("txt_animal2", &lc->buy_animal2->transform(), {80, 0}, {220, 90}, "0", 40);
-  lc->i_animal4 = tierIcon("i_animal4", lc->buy_animal2, "animal_e4", "e4");
-  lc->i_animal7 = tierIcon("i_animal7", lc->buy_animal2, "animal_e7", "e7");
+  lc->i_animal4 = tierIcon("i_animal4", lc->buy_animal2, "animal_e4", "4");
+  lc->i_animal7 = tierIcon("i_animal7", lc->buy_animal2, "animal_e7", "7");
   lc->buy_human2 = bigBuy("buy_human2", {280, -720});
   lc->txt_human2 = label("txt_human2", &lc->buy_human2->transform(), {80, 0}, {220, 90}, "0", 40);
-  lc->i_human4 = tierIcon("i_human4", lc->buy_human2, "human_e4", "e4");
-  lc->i_human7 = tierIcon("i_human7", lc->buy_human2, "human_e7", "e7");
-  lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -560}, {800, 100}, "位置已满", 44)->gameObject();
+  lc->i_human4 = tierIcon("i_human4", lc->buy_human2, "human_e4", "4");
+  lc->i_human7 = tierIcon("i_human7", lc->buy_human2, "human_e7", "7");
+  lc->txt_all_positio_filled = label("txt_all_positio_filled", bg, {0, -560}, {800, 100}, engine::tr("hud.grid_full"), 44)->gameObject();
   lc->txt_all_positio_filled->setActive(false);
   for (GameObject* b : {lc->buy_animal, lc->buy_human}) {
     GameObject* hand = createUiObject("hand", &b->transform(), {120, -60}, {80, 80});

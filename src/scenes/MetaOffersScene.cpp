@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "meta/GiftPopup.h"
 #include "meta/NewLevelPopup.h"
 #include "meta/NewMapPopup.h"
@@ -26,27 +27,27 @@ Text* coinLine(const std::string& name, Transform* parent, Vec2 pos) {
 }
 
 void buildOffline(Transform* ui, UIController* uic) {
-  auto* p = shell<OfflineEarningPopup>("OfflineEarningPopup", ui, Color{0.85f, 0.92f, 1.0f}, "离线收益");
-  label("note", p->main, {0, 250}, {800, 80}, "离开期间的收益", 44)->color = kDark;
+  auto* p = shell<OfflineEarningPopup>("OfflineEarningPopup", ui, Color{0.85f, 0.92f, 1.0f}, engine::tr("offline.title"));
+  label("note", p->main, {0, 250}, {800, 80}, engine::tr("offline.note"), 44)->color = kDark;
   p->txt_coin = coinLine("txt_coin", p->main, {0, 80});
-  captioned("btn_claim", p->main, {-210, -300}, {380, 140}, kGreen, "领取", [p] { p->Claim(); }, 52);
-  captioned("btn_claimx2", p->main, {210, -300}, {380, 140}, kOrange, "▶ 领取 x4", [p] { p->ClaimX2(); }, 48);
+  captioned("btn_claim", p->main, {-210, -300}, {380, 140}, kGreen, engine::tr("common.claim"), [p] { p->Claim(); }, 52);
+  captioned("btn_claimx2", p->main, {210, -300}, {380, 140}, kOrange, engine::tr("offline.claim_x4"), [p] { p->ClaimX2(); }, 48);
   uic->offlineEarningPopup = p;
 }
 
 void buildGift(Transform* ui, UIController* uic) {
-  auto* p = shell<GiftPopup>("GiftPopup", ui, Color{1.0f, 0.88f, 0.92f}, "礼物");
+  auto* p = shell<GiftPopup>("GiftPopup", ui, Color{1.0f, 0.88f, 0.92f}, engine::tr("gift.title"));
   picture("gift_box", p->main, {0, 260}, {220, 200}, Color{0.9f, 0.3f, 0.6f});
   p->txt_coin = coinLine("txt_coin", p->main, {0, 20});
   GameObject* par = createUiObject("par", p->main, {0, 260}, {10, 10});
   p->par = par->addComponent<ParticleSystem>();
   p->par->duration = 1.5;
-  captioned("btn_reward", p->main, {0, -300}, {420, 140}, kOrange, "▶ 领取", [p] { p->ClickReward(); }, 52);
+  captioned("btn_reward", p->main, {0, -300}, {420, 140}, kOrange, engine::tr("common.claim_video"), [p] { p->ClickReward(); }, 52);
   uic->giftPopup = p;
 }
 
 void buildOnly1Time(Transform* ui, UIController* uic, const MetaContent& meta) {
-  auto* p = shell<Only1TimePopup>("Only1TimePopup", ui, Color{0.95f, 0.95f, 0.8f}, "限时优惠");
+  auto* p = shell<Only1TimePopup>("Only1TimePopup", ui, Color{0.95f, 0.95f, 0.8f}, engine::tr("offer.title"));
   p->reward = meta.one_time_offer;
   const size_t n = p->reward.items.size();
   unitTiles(p->main, p->reward, {-75.0f * static_cast<float>(n - 1), 180}, 150, 130);
@@ -54,12 +55,12 @@ void buildOnly1Time(Transform* ui, UIController* uic, const MetaContent& meta) {
   picture("coin_icon", &buy->transform(), {-120, 0}, {70, 70}, kGold, "circle");
   p->txt_price = label("txt_price", &buy->transform(), {40, 0}, {260, 120}, "0", 52);
   onClick(buy, [p] { p->Claim(); });
-  captioned("btn_claim_video", p->main, {210, -300}, {380, 140}, kOrange, "▶ 免费", [p] { p->ClaimByVideo(); }, 52);
+  captioned("btn_claim_video", p->main, {210, -300}, {380, 140}, kOrange, engine::tr("offer.free_video"), [p] { p->ClaimByVideo(); }, 52);
   uic->only1TimePopup = p;
 }
 
 void buildNewLevel(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<NewLevelPopup>("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f}, "新单位!");
+  auto* p = shell<NewLevelPopup>("NewLevelPopup", ui, Color{0.85f, 0.9f, 1.0f}, engine::tr("new_unit.title"));
   p->animalLevelData = &content.units;
   for (int kind = 0; kind < 2; ++kind)
     for (int t = 0; t < GameContent::kTiers; ++t) {
@@ -74,10 +75,10 @@ void buildNewLevel(Transform* ui, UIController* uic, const GameContent& content)
     }
   p->txt_name = label("txt_name", p->main, {0, 40}, {800, 80}, "", 56);
   p->txt_name->color = kDark;
-  label("hp_icon", p->main, {-300, -60}, {80, 60}, "生命", 40)->color = kDark;
+  label("hp_icon", p->main, {-300, -60}, {80, 60}, engine::tr("new_unit.hp"), 40)->color = kDark;
   p->txt_hp = label("txt_hp", p->main, {-160, -60}, {200, 60}, "", 44);
   p->txt_hp->color = kDark;
-  label("damage_icon", p->main, {80, -60}, {100, 60}, "攻击", 40)->color = kDark;
+  label("damage_icon", p->main, {80, -60}, {100, 60}, engine::tr("new_unit.damage"), 40)->color = kDark;
   p->txt_damage = label("txt_damage", p->main, {240, -60}, {200, 60}, "", 44);
   p->txt_damage->color = kDark;
   GameObject* add = button("btn_add_coin", p->main, {0, -260}, {440, 140}, kOrange);
@@ -88,7 +89,7 @@ void buildNewLevel(Transform* ui, UIController* uic, const GameContent& content)
 }
 
 void buildNewMap(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<NewMapPopup>("NewMapPopup", ui, Color{0.9f, 1.0f, 0.9f}, "新地图");
+  auto* p = shell<NewMapPopup>("NewMapPopup", ui, Color{0.9f, 1.0f, 0.9f}, engine::tr("new_map.title"));
   for (size_t i = 0; i < content.stage.maps.size(); ++i) {
     const StageMap& m = content.stage.maps[i];
     Image* map = picture("map_" + m.name, p->main, {0, 60}, {720, 560}, m.ground);

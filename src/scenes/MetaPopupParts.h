@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/text/Texts.h"
 #include "foundation/Popup.h"
 #include "scenes/SceneWidgets.h"
 
@@ -34,7 +35,7 @@ P* shell(const std::string& name, engine::Transform* ui, engine::Color panel, co
   p->main = root->transform().find("main");
   label("title", p->main, {0, 480}, {700, 100}, title, 60)->color = engine::Color::black();
   engine::GameObject* close = button("btn_close", p->main, {390, 490}, {100, 100}, engine::Color{0.85f, 0.3f, 0.3f});
-  label("text", &close->transform(), {}, {100, 100}, "X", 52);
+  label("text", &close->transform(), {}, {100, 100}, engine::tr("common.close"), 52);
   onClick(close, [p] { p->Hide(); });
   return p;
 }

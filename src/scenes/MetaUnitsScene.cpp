@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "meta/DictionaryPopup.h"
 #include "meta/SummonPopup.h"
 #include "meta/UIController.h"
@@ -15,55 +16,68 @@ using namespace engine;
 namespace scenes::meta_ui {
 namespace {
 
-constexpr float kRowTop = 280, kRowStep = 58;
+// Cards of one kind's tiers, four to a line: a card shows the tier's picture with its badge,
+// the name, health and damage, and on the summon page the gem price and the buy mark. Texts are
+// at least 36 units (18 px on a 540x960 window) and nothing is drawn over a number.
+constexpr int kColumns = 4;
+constexpr float kCardW = 240, kCardH = 330, kCardTop = 420, kLineStep = 340, kColumnStep = 250;
+constexpr float kPanelW = 1040, kPanelH = 1720;
+constexpr int kText = 36;
 
 GameObject* page(const std::string& name, Transform* main) {
-  GameObject* o = createUiObject(name, main, {0, 0}, {880, 900});
+  GameObject* o = createUiObject(name, main, {0, 0}, {kPanelW, kPanelH});
   auto* stack = o->addComponent<RowStack>();
-  stack->top = kRowTop;
-  stack->spacing = kRowStep;
+  stack->top = kCardTop;
+  stack->spacing = kLineStep;
+  stack->columns = kColumns;
+  stack->columnSpacing = kColumnStep;
   return o;
+}
+
+// The tall panel the cards need, with its title, close button and tabs moved to its top.
+void tallPanel(Transform* main) {
+  main->gameObject()->getComponent<RectTransform>()->sizeDelta = {kPanelW, kPanelH};
+  main->find("title")->gameObject()->getComponent<RectTransform>()->anchoredPosition = {0, kPanelH / 2 - 70};
+  main->find("btn_close")->gameObject()->getComponent<RectTransform>()->anchoredPosition = {kPanelW / 2 - 70, kPanelH / 2 - 70};
 }
 
 std::string rowName(bool human, int tier) { return std::string(human ? "human" : "animal") + "_e" + std::to_string(tier + 1); }
 
-constexpr float kTileX = -390, kTile = 56;
+constexpr float kTileY = 85, kTile = 140;
 
 // The tier's tile: the tier's picture with its tier number as a badge (without the pictures, a
 // disc in the kind's colour with the number on it).
-void tile(Transform* row, bool human, int tier) {
-  Image* t = picture("icon", row, {kTileX, 0}, {kTile, kTile}, human ? kHumanColor : kAnimalColor, rowName(human, tier));
-  label("tier", &t->transform(), {}, {kTile, kTile}, std::to_string(tier + 1), 28);
+void tile(Transform* card, bool human, int tier) {
+  Image* t = picture("icon", card, {0, kTileY}, {kTile, kTile}, human ? kHumanColor : kAnimalColor, rowName(human, tier));
+  label("tier", &t->transform(), {}, {kTile, kTile}, std::to_string(tier + 1), kText);
 }
 
-// Over a tier not reached yet, shown with the lock `lock` (centred at x): its tile dimmed, with a
-// lock on it.
-void lockedTile(Transform* lock, float x) {
-  Image* veil = picture("veil", lock, {kTileX - x, 0}, {kTile, kTile}, Color{0.12f, 0.12f, 0.18f, 0.6f});
-  picture("lock_icon", &veil->transform(), {0, 0}, {kTile * 0.6f, kTile * 0.6f}, Color{0.9f, 0.9f, 0.95f}, "lock");
-}
-
-// Child 1: {0 caption, 1 damage holder, 2 health holder}, each holder with its text.
-void stats(Transform* row, float x) {
-  GameObject* s = createUiObject("stats", row, {x, 0}, {300, 54});
-  label("caption", &s->transform(), {-130, 0}, {40, 54}, "", 24);
-  GameObject* dmg = createUiObject("damage", &s->transform(), {60, 0}, {140, 54});
-  label("txt_damage", &dmg->transform(), {}, {140, 54}, "", 30)->color = Color{0.75f, 0.15f, 0.1f};
-  GameObject* hp = createUiObject("health", &s->transform(), {-60, 0}, {140, 54});
-  label("txt_hp", &hp->transform(), {}, {140, 54}, "", 30)->color = Color{0.1f, 0.5f, 0.15f};
+// Child 1: {0 caption, 1 damage holder, 2 health holder}, each holder with its text beside its icon.
+void stats(Transform* card) {
+  GameObject* s = createUiObject("stats", card, {0, -72}, {kCardW, 84});
+  label("caption", &s->transform(), {0, 0}, {10, 10}, "", kText);
+  auto line = [&](const char* holder, const char* textName, const char* icon, float y, Color color) {
+    GameObject* h = createUiObject(holder, &s->transform(), {0, y}, {kCardW, 44});
+    label(textName, &h->transform(), {22, 0}, {170, 44}, "", kText)->color = color;
+    picture("icon", &h->transform(), {-90, 0}, {40, 40}, Color::white(), icon);
+  };
+  line("damage", "txt_damage", "swords", -21, Color{0.75f, 0.15f, 0.1f});
+  line("health", "txt_hp", "heart", 21, Color{0.1f, 0.5f, 0.15f});
 }
 
 void tabs(Transform* main, GameObject*& activeAnimal, GameObject*& activeHuman, std::function<void()> animal,
           std::function<void()> human, std::function<void()> enemy) {
-  captioned("tab_animal", main, {-280, 380}, {250, 90}, kAnimalColor, "动物", std::move(animal), 40);
-  captioned("tab_human", main, {0, 380}, {250, 90}, kHumanColor, "射手", std::move(human), 40);
-  captioned("tab_enemy", main, {280, 380}, {250, 90}, kGrey, "敌人", std::move(enemy), 40);
-  activeAnimal = picture("img_active_animal", main, {-280, 328}, {250, 12}, kDark)->gameObject();
-  activeHuman = picture("img_active_human", main, {0, 328}, {250, 12}, kDark)->gameObject();
+  const float y = kPanelH / 2 - 190;
+  captioned("tab_animal", main, {-300, y}, {280, 100}, kAnimalColor, engine::tr("units.tab_animal"), std::move(animal), 44);
+  captioned("tab_human", main, {0, y}, {280, 100}, kHumanColor, engine::tr("units.tab_human"), std::move(human), 44);
+  captioned("tab_enemy", main, {300, y}, {280, 100}, kGrey, engine::tr("units.tab_enemy"), std::move(enemy), 44);
+  activeAnimal = picture("img_active_animal", main, {-300, y - 62}, {280, 12}, kDark)->gameObject();
+  activeHuman = picture("img_active_human", main, {0, y - 62}, {280, 12}, kDark)->gameObject();
 }
 
 void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<SummonPopup>("SummonPopup", ui, Color{0.93f, 0.9f, 1.0f}, "召唤");
+  auto* p = shell<SummonPopup>("SummonPopup", ui, Color{0.93f, 0.9f, 1.0f}, engine::tr("summon.title"));
+  tallPanel(p->main);
   p->animalLevelData = &content.units;
   tabs(p->main, p->img_active_animal, p->img_active_human, [p] { p->ShowAnimal(); }, [p] { p->ShowHuman(); },
        [p] { p->ShowEnemy(); });
@@ -74,18 +88,20 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
     auto& rows = human ? p->human_items : p->animal_items;
     for (int pos = 0; pos < GameContent::kTiers; ++pos) {
       const int tier = GameContent::kTiers - 1 - pos;  // highest first
-      GameObject* row = button(rowName(human, tier), &pg->transform(), {0, kRowTop - kRowStep * static_cast<float>(pos)},
-                               {860, 52}, Color{1, 1, 1, 0.8f});
-      tile(&row->transform(), human, tier);                                                         // 0
-      stats(&row->transform(), -180);                                                               // 1
-      label("txt_name", &row->transform(), {90, 0}, {240, 52}, "", 30)->color = kDark;              // 2
-      picture("gem_icon", &row->transform(), {240, 0}, {34, 34}, Color{0.3f, 0.8f, 0.95f}, "");     // 3
-      label("txt_gem", &row->transform(), {320, 0}, {110, 52}, "", 30)->color = kDark;              // 4
-      // The whole row buys; the green tile says so.
-      Image* buy = picture("buy", &row->transform(), {400, 0}, {56, 40}, kGreen);                  // 5
-      label("text", &buy->transform(), {}, {56, 40}, "召唤", 22)->color = kDark;
-      badge("summon", &row->transform(), {-320, 0}, "新", Color{0.95f, 0.25f, 0.25f});             // 6
-      rows.push_back(&row->transform());
+      GameObject* card = button(rowName(human, tier), &pg->transform(), {}, {kCardW, kCardH}, Color{1, 1, 1, 0.92f});
+      Transform* c = &card->transform();
+      tile(c, human, tier);                                                                          // 0
+      stats(c);                                                                                      // 1
+      label("txt_name", c, {0, -10}, {kCardW - 10, 44}, "", kText)->color = kDark;                   // 2
+      picture("gem_icon", c, {-92, -140}, {40, 40}, Color{0.3f, 0.8f, 0.95f}, "");                  // 3
+      label("txt_gem", c, {-30, -140}, {90, 44}, "", kText)->color = kDark;                          // 4
+      // The whole card buys; the green mark says so.
+      Image* buy = picture("buy", c, {62, -140}, {104, 46}, kGreen, "pill");                        // 5
+      label("text", &buy->transform(), {}, {104, 46}, engine::tr("summon.buy"), kText);
+      // The newest tier's badge sits on the picture's upper corner, clear of every number.
+      Image* fresh = picture("summon", c, {68, 140}, {100, 50}, Color{0.95f, 0.25f, 0.25f}, "pill");  // 6
+      label("text", &fresh->transform(), {}, {100, 50}, engine::tr("summon.new"), kText);
+      rows.push_back(c);
     }
   }
   p->ShowAnimal();
@@ -93,7 +109,8 @@ void buildSummon(Transform* ui, UIController* uic, const GameContent& content) {
 }
 
 void buildDictionary(Transform* ui, UIController* uic, const GameContent& content) {
-  auto* p = shell<DictionaryPopup>("DictionaryPopup", ui, Color{0.9f, 0.97f, 0.92f}, "图鉴");
+  auto* p = shell<DictionaryPopup>("DictionaryPopup", ui, Color{0.9f, 0.97f, 0.92f}, engine::tr("collection.title"));
+  tallPanel(p->main);
   p->animalLevelData = &content.units;
   tabs(p->main, p->img_active_animal, p->img_active_human, [p] { p->ShowAnimal(); }, [p] { p->ShowHuman(); },
        [p] { p->ShowEnemy(); });
@@ -104,16 +121,19 @@ void buildDictionary(Transform* ui, UIController* uic, const GameContent& conten
     // Each page's rows go into the other kind's list: the collection reads them crossed.
     auto& rows = human ? p->animal_items : p->human_items;
     for (int tier = 0; tier < GameContent::kTiers; ++tier) {
-      GameObject* row = createUiObject(rowName(human, tier), &pg->transform(), {0, kRowTop - kRowStep * static_cast<float>(tier)},
-                                       {860, 52});
-      row->addComponent<Image>()->color = Color{1, 1, 1, 0.8f};
-      tile(&row->transform(), human, tier);  // 0
-      stats(&row->transform(), -180);        // 1: the unlocked part
-      Image* lock = picture("lock", &row->transform(), {-180, 0}, {300, 50}, Color{0.5f, 0.5f, 0.5f, 0.85f});  // 2
-      label("text", &lock->transform(), {}, {300, 50}, "未解锁", 28);
-      lockedTile(&lock->transform(), -180);
-      label("txt_name", &row->transform(), {200, 0}, {360, 52}, "", 30)->color = kDark;  // 3
-      rows.push_back(&row->transform());
+      GameObject* card = createUiObject(rowName(human, tier), &pg->transform(), {}, {kCardW, kCardH});
+      card->addComponent<Image>()->color = Color{1, 1, 1, 0.92f};
+      Transform* c = &card->transform();
+      tile(c, human, tier);  // 0
+      stats(c);              // 1: the unlocked part
+      // 2: a tier not reached yet: its picture veiled with a lock, a lock where the numbers go.
+      GameObject* lock = createUiObject("lock", c, {}, {kCardW, kCardH});
+      Image* veil = picture("veil", &lock->transform(), {0, kTileY}, {kTile, kTile}, Color{0.12f, 0.12f, 0.18f, 0.6f});
+      picture("lock_icon", &veil->transform(), {}, {kTile * 0.5f, kTile * 0.5f}, Color{0.9f, 0.9f, 0.95f}, "lock");
+      Image* plate = picture("plate", &lock->transform(), {0, -72}, {kCardW - 30, 80}, Color{0.6f, 0.6f, 0.6f}, "pill");
+      picture("lock_icon", &plate->transform(), {}, {60, 60}, Color::white(), "lock");
+      label("txt_name", c, {0, -10}, {kCardW - 10, 44}, "", kText)->color = kDark;  // 3
+      rows.push_back(c);
     }
   }
   p->ShowAnimal();

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "game/BonusRW.h"
 #include "meta/WinPopup.h"
 #include "scenes/SceneWidgets.h"
@@ -72,7 +73,7 @@ GameObject* buildBonusBar(WinPopup* wp, Transform* main) {
   onClick(btn, [wp] { wp->GetBonus(); });
   wp->bonusrw = rw;
   wp->btn_bonus_coin = btn;
-  wp->txt_x10 = label("txt_x10", b, {0, 185}, {800, 50}, "关卡完成奖励 x10", 34);  // clear of the bar's arrow
+  wp->txt_x10 = label("txt_x10", b, {0, 185}, {800, 50}, engine::tr("result.bonus"), 34);  // clear of the bar's arrow
   wp->txt_x10->color = Color::black();
   return bonus;
 }
@@ -94,14 +95,14 @@ WinPopup* buildResultPopup(Transform* ui) {
   wp->endlevel_fade_image = banner;
 
   // The win view: title and the level's gems. The lose view: title and the enemy health removed.
-  Text* winTitle = label("win_obj", main, {0, 400}, {800, 140}, "胜利!", 96);
+  Text* winTitle = label("win_obj", main, {0, 400}, {800, 140}, engine::tr("result.win"), 96);
   winTitle->color = Color{0.95f, 0.55f, 0.1f, 1};
   winTitle->bold = true;
   wp->win_obj = winTitle->gameObject();
   image("gem_icon", &wp->win_obj->transform(), {-120, -120}, {70, 70}, Color{1, 1, 1, 1}, "gem");
   wp->txt_gem = label("txt_gem", &wp->win_obj->transform(), {40, -120}, {260, 100}, "0", 56);
   wp->txt_gem->color = Color::black();
-  Text* loseTitle = label("lose_obj", main, {0, 400}, {800, 140}, "失败", 96);
+  Text* loseTitle = label("lose_obj", main, {0, 400}, {800, 140}, engine::tr("result.lose"), 96);
   loseTitle->color = Color{0.45f, 0.45f, 0.55f, 1};
   loseTitle->bold = true;
   wp->lose_obj = loseTitle->gameObject();
@@ -119,14 +120,15 @@ WinPopup* buildResultPopup(Transform* ui) {
   wp->txt_coin_levels.push_back(coins);
 
   wp->bonus = buildBonusBar(wp, main);
-  wp->i_next = image("i_next", main, {0, -130}, {90, 90}, Color{0.3f, 0.8f, 0.35f, 1}, "circle")->gameObject();
+  // The bonus taken: a check mark where the bar was.
+  wp->i_next = image("i_next", main, {0, -110}, {150, 150}, Color{1, 1, 1, 1}, "check")->gameObject();
 
   wp->btn_next = button("btn_next", main, {0, static_cast<float>(wp->start_next_y)}, {420, 150}, Color{0.3f, 0.75f, 0.35f});
   image("icon", &wp->btn_next->transform(), {-160, 0}, {70, 70}, Color{1, 1, 1, 1}, "arrow");
-  wp->txt_continue = label("txt_next", &wp->btn_next->transform(), {}, {400, 120}, "继续", 52);
+  wp->txt_continue = label("txt_next", &wp->btn_next->transform(), {}, {400, 120}, engine::tr("result.continue"), 52);
   onClick(wp->btn_next, [wp] { wp->Next(); });
   wp->btn_next_lose_lv3 = button("btn_next_lose_lv3", main, {0, static_cast<float>(wp->start_next_y)}, {420, 150}, Color{0.9f, 0.55f, 0.2f});
-  label("text", &wp->btn_next_lose_lv3->transform(), {}, {400, 120}, "重试", 52);
+  label("text", &wp->btn_next_lose_lv3->transform(), {}, {400, 120}, engine::tr("result.retry"), 52);
   onClick(wp->btn_next_lose_lv3, [wp] { wp->Next(); });
   root->setActive(false);
   return wp;

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/text/Texts.h"
 #include "scenes/SceneWidgets.h"
 
 using namespace engine;
@@ -25,18 +26,18 @@ GameObject* buildConsentCanvas() {
   auto* popup = root->addComponent<PopupGDPR>();
   popup->main = root->transform().find("main");
   popup->main->gameObject()->getComponent<RectTransform>()->sizeDelta = {920, 900};
-  label("title", popup->main, {0, 330}, {860, 110}, "您的隐私", 64)->color = Color::black();
-  const char* lines[] = {"我们和广告伙伴会使用本设备的数据", "为您展示合适的广告。", "无论同意与否都可以游戏。", "您同意吗?"};
+  label("title", popup->main, {0, 330}, {860, 110}, engine::tr("consent.title"), 64)->color = Color::black();
+  const char* lines[] = {"consent.line1", "consent.line2", "consent.line3", "consent.line4"};
   float y = 180;
   for (const char* l : lines) {
-    label("text", popup->main, {0, y}, {860, 70}, l, 40)->color = Color{0.2f, 0.2f, 0.2f};
+    label("text", popup->main, {0, y}, {860, 70}, engine::tr(l), 40)->color = Color{0.2f, 0.2f, 0.2f};
     y -= 70;
   }
   GameObject* yes = button("btn_yes", popup->main, {0, -190}, {560, 130}, Color{0.25f, 0.68f, 0.35f});
-  label("text", &yes->transform(), {}, {540, 110}, "同意", 52);
+  label("text", &yes->transform(), {}, {540, 110}, engine::tr("consent.yes"), 52);
   onClick(yes, [popup] { popup->OnYes(); });
   GameObject* no = button("btn_no", popup->main, {0, -340}, {400, 100}, Color{0.65f, 0.65f, 0.65f});
-  label("text", &no->transform(), {}, {380, 90}, "不,谢谢", 40);
+  label("text", &no->transform(), {}, {380, 90}, engine::tr("common.no_thanks"), 40);
   onClick(no, [popup] { popup->OnNo(); });
   popup->btn_no = no;
 

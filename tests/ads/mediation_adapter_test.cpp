@@ -16,31 +16,41 @@ struct Outcome {
   }
 };
 
-TEST_F(AdsTest, ASecondRequestReplacesTheFirstsCallbacks) {
+TEST_F(AdsTest, EveryRequestHearsExactlyOneOutcome) {
   start();
   Outcome first, second;
   adapter().ShowRewardedAd(first.complete(), first.fail());
-  // While the first video plays nothing else is available: the second request fails at once, and
-  // its pair stays stored, so the video's reward goes to it.
+  // While the first video plays nothing else is available: the second request fails at once and
+  // is not kept, so the video's reward still goes to the first.
   adapter().ShowRewardedAd(second.complete(), second.fail());
   EXPECT_EQ(second.failed, 1);
   advance(1.0);
-  EXPECT_EQ(first.done + first.failed, 0) << "only the latest caller hears the outcome";
-  EXPECT_EQ(second.done, 1);
+  EXPECT_EQ(first.done, 1);
+  EXPECT_EQ(first.failed, 0);
+  EXPECT_EQ(second.done, 0) << "a request told that it failed never completes";
   EXPECT_EQ(adapter().onVideoComplete, nullptr);
   EXPECT_EQ(adapter().onVideoFail, nullptr);
 
-  // The same with the SDK's events raised by hand: a show failure reaches only the latest pair.
-  Outcome third, fourth;
-  adapter().ShowRewardedAd(third.complete(), third.fail());
-  adapter().onVideoComplete = fourth.complete();
-  adapter().onVideoFail = fourth.fail();
+  // A request whose ad never answered is replaced by one that shows an ad: the older one is told
+  // that it failed, the newer one hears the outcome of the ad.
+  Outcome stale, fresh;
+  adapter().onVideoComplete = stale.complete();
+  adapter().onVideoFail = stale.fail();
+  adapter().ShowRewardedAd(fresh.complete(), fresh.fail());
+  EXPECT_EQ(stale.failed, 1);
+  advance(1.0);
+  EXPECT_EQ(stale.done, 0);
+  EXPECT_EQ(fresh.done, 1);
+  EXPECT_EQ(fresh.failed, 0);
+
+  // The SDK's events raised by hand: a show failure answers the pair once and clears it.
+  Outcome third;
+  adapter().onVideoComplete = third.complete();
+  adapter().onVideoFail = third.fail();
   adapter().RewardedVideoAdShowFailedEvent({520, "test"});
   adapter().RewardedVideoAdRewardedEvent({"p", "Reward", 1});
-  EXPECT_EQ(third.done + third.failed, 0);
-  EXPECT_EQ(fourth.failed, 1);
-  EXPECT_EQ(fourth.done, 0) << "the pair is cleared once it has been answered";
-  advance(1.0);
+  EXPECT_EQ(third.failed, 1);
+  EXPECT_EQ(third.done, 0) << "the pair is cleared once it has been answered";
 }
 
 TEST_F(AdsTest, WithoutAVideoClosingTheBackupGrantsTheReward) {
@@ -79,7 +89,7 @@ TEST_F(AdsTest, WithNothingAvailableTheFailureIsSynchronous) {
     Outcome o;
     a->ShowRewardedAd(o.complete(), o.fail());
     EXPECT_EQ(o.failed, 1) << "inside the call";
-    EXPECT_NE(a->onVideoFail, nullptr) << "the pair stays stored";
+    EXPECT_EQ(a->onVideoFail, nullptr) << "a request that failed at once is not kept";
     advance(2.0);
     EXPECT_EQ(o.failed + o.done, 1);
     engine::destroyImmediate(a->gameObject());
@@ -87,17 +97,37 @@ TEST_F(AdsTest, WithNothingAvailableTheFailureIsSynchronous) {
   EXPECT_EQ(ads_->requestCount(), 0) << "no ad was asked for";
 }
 
-TEST_F(AdsTest, AFailedBackupLoadIsRetriedAtOnce) {
+TEST_F(AdsTest, AFailedBackupLoadIsRetriedAfterAPauseThatGrowsToACap) {
+  const std::pair<int, double> delays[] = {{1, 2}, {2, 4}, {3, 8}, {5, 32}, {6, 64}, {7, 64}, {1000, 64}};
+  for (auto [failures, seconds] : delays) EXPECT_EQ(JoxMediation_IS_Adapter::RetryDelay(failures), seconds) << failures;
+
   ads_->setPolicy(AdPolicy::unavailable);
   start();
-  advance(LocalAdNetwork::kLoadFailSeconds + 0.05);
-  EXPECT_EQ(adapter().inter_status, ads_status::loading) << "not_ready, then at once loading again";
+  const double fail = LocalAdNetwork::kLoadFailSeconds;
+  advance(fail + 0.05);
+  EXPECT_EQ(adapter().inter_status, ads_status::not_ready) << "no new load at once";
+  advance(2.0 - 0.1);
+  EXPECT_EQ(adapter().inter_status, ads_status::not_ready) << "still within the first 2 s pause";
+  advance(0.1);
+  EXPECT_EQ(adapter().inter_status, ads_status::loading) << "asked again after 2 s";
+  advance(fail);
+  EXPECT_EQ(adapter().inter_status, ads_status::not_ready);
+  advance(4.0 - 0.1);
+  EXPECT_EQ(adapter().inter_status, ads_status::not_ready) << "the second pause is 4 s";
   ads_->setPolicy(AdPolicy::backup);
-  advance(LocalAdNetwork::kLoadFailSeconds + 0.05);
+  advance(0.1 + LocalAdNetwork::kLoadSeconds + 0.05);
   EXPECT_EQ(adapter().inter_status, ads_status::loaded);
   EXPECT_EQ(adapter().reward_status, ads_status::loading);
   ads_->setPolicy(AdPolicy::complete);
   EXPECT_EQ(adapter().reward_status, ads_status::loaded) << "availability changes are followed";
+
+  // A success starts the count again: the next failure waits 2 s.
+  ads_->setPolicy(AdPolicy::unavailable);
+  adapter().LoadInterstitialButtonClicked();
+  advance(fail + 0.05);
+  EXPECT_EQ(adapter().inter_status, ads_status::not_ready);
+  advance(2.0);
+  EXPECT_EQ(adapter().inter_status, ads_status::loading);
 }
 
 TEST_F(AdsTest, ImpressionsReportTheirRevenueInOrderAndZeroWithoutOne) {

@@ -1,5 +1,7 @@
 // The mediation configuration file: its one-line format, the defaults, and bad files.
+#include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
 
 #include "AdsFixture.h"
 #include "ads/JoxMediation_Config.h"
@@ -86,6 +88,78 @@ TEST_F(MediationConfigTest, BadFilesGiveAClearLineAndTheDefaults) {
   EXPECT_TRUE(JoxMediation_Config::SetSdkVersion("v3"));
   EXPECT_EQ(JoxMediation_Config::ReadConfig().fmediationVersion, "v3");
 }
+
+// A file that is there but could not be read is never written over: every setter refuses with an
+// error line naming the file, and the file keeps every byte.
+TEST_F(MediationConfigTest, SettersNeverWriteOverAFileTheyCouldNotRead) {
+  const std::string good =
+      R"({"fmediationVersion":"v2.7","enableLogTessic":false,"ironsource":{"ironsource_key_android":"a1b2c3d4e","ironsource_key_ios":"i1"},)"
+      R"("max":{"MaxSdkKey":"k","InterstitialAdUnitId":"inter","RewardedAdUnitId":"rw","RewardedInterstitialAdUnitId":"rwi","BannerAdUnitId":"ban","MRecAdUnitId":"mrec"}})";
+  const std::string strayComma = std::string(good).insert(good.find(",\"max\""), ",");
+  const std::pair<const char*, std::string> files[] = {
+      {"a stray comma", strayComma},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"an array", "[1,2]"},
+      {"a member of the wrong type", R"({"fmediationVersion":2.7,"ironsource":{"ironsource_key_android":"a1b2c3d4e"}})"},
+  };
+  using Setter = bool (*)();
+  const std::pair<const char*, Setter> setters[] = {
+      {"SetLogTessic", [] { return JoxMediation_Config::SetLogTessic(true); }},
+      {"SetSdkVersion", [] { return JoxMediation_Config::SetSdkVersion("v3"); }},
+      {"ConfigIronSource", [] { return JoxMediation_Config::ConfigIronSource("x", "y"); }},
+      {"ConfigMAX", [] { return JoxMediation_Config::ConfigMAX("1", "2", "3", "4", "5", "6"); }},
+  };
+  for (const auto& [fileName, text] : files) {
+    for (const auto& [setterName, set] : setters) {
+      SCOPED_TRACE(std::string(fileName) + ", " + setterName);
+      write(text);
+      JoxMediation_Config::ClearCache();
+      engine::LogCapture log;
+      EXPECT_FALSE(set());
+      EXPECT_EQ(read(), text) << "the file is left as it was";
+      EXPECT_TRUE(log.contains(engine::LogLevel::Error, file().string())) << "the error names the file";
+      EXPECT_TRUE(log.contains(engine::LogLevel::Error, "left as it is"));
+      // Read first, then set: the same refusal.
+      JoxMediation_Config::ReadConfig();
+      EXPECT_FALSE(set());
+      EXPECT_EQ(read(), text);
+    }
+  }
+  // Mended, the file takes the change again.
+  write(good);
+  JoxMediation_Config::ClearCache();
+  EXPECT_TRUE(JoxMediation_Config::SetLogTessic(true));
+  EXPECT_EQ(JoxMediation_Config::ReadConfig().ironsource.ironsource_key_android, "a1b2c3d4e");
+  EXPECT_TRUE(JoxMediation_Config::ReadConfig().enableLogTessic);
+}
+
+#ifdef PG_MEDIATION_CONFIG_BINARY
+// The command as a developer runs it on a broken file: a setter exits non-zero and names the file;
+// show prints the defaults with the error.
+TEST_F(MediationConfigTest, TheToolRefusesToSetOnABrokenFile) {
+  const std::string broken = R"({"fmediationVersion":"v2.7",,"enableLogTessic":false})";
+  write(broken);
+  auto run = [&](const std::string& args) {
+    const std::string cmd = std::string(PG_MEDIATION_CONFIG_BINARY) + " --project '" + dir_.path().string() + "' " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return std::make_pair(-1, out);
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, out);
+  };
+  auto [code, out] = run("set-log-tessic true");
+  EXPECT_NE(code, 0) << out;
+  EXPECT_NE(out.find(file().string()), std::string::npos) << out;
+  EXPECT_EQ(read(), broken);
+  std::tie(code, out) = run("show");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("is not one JSON object"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"fmediationVersion\": \"v2.6\""), std::string::npos) << out;
+  EXPECT_EQ(read(), broken);
+}
+#endif
 
 TEST_F(MediationConfigTest, ThePluginVersionComesFromTheSdk) {
   EXPECT_EQ(JoxMediation_Config::PluginVersion(), platform::LocalAdNetwork::kPluginVersion);

@@ -1,5 +1,6 @@
 // The two notifiers: channels, schedules, identifiers, through the local notification service.
 #include "AdsFixture.h"
+#include "../engine/ScopedTimeZone.h"
 
 using namespace platform;
 
@@ -67,6 +68,40 @@ TEST_F(NotificationsTest, RemindersAtEightOClockAcrossMidnight) {
   EXPECT_EQ(first.smallIcon, "icon_0");
   EXPECT_EQ(first.largeIcon, "icon_1");
   EXPECT_EQ(first.color, "#000000FF");
+}
+
+// Days ahead are calendar days in local time: over the change to and from summer time in Berlin
+// every notification keeps its time of day.
+TEST_F(NotificationsTest, AcrossADaylightSavingChangeTheTimesOfDayStay) {
+  testing_support::ScopedTimeZone berlin("Europe/Berlin");
+  struct Case {
+    const char* now;
+    std::vector<std::string> series, reminders;
+  };
+  const Case cases[] = {
+      {"2027-03-25T20:00:00",
+       {"2027-03-26T20:00:00", "2027-03-27T20:00:00", "2027-03-28T20:00:00", "2027-03-29T20:00:00", "2027-03-30T20:00:00",
+        "2027-04-01T20:00:00", "2027-04-08T20:00:00"},
+       {"2027-03-26T08:00:00", "2027-03-28T08:00:00", "2027-04-01T08:00:00"}},
+      {"2027-10-30T07:45:00",
+       {"2027-10-31T07:45:00", "2027-11-01T07:45:00", "2027-11-02T07:45:00", "2027-11-03T07:45:00", "2027-11-04T07:45:00",
+        "2027-11-06T07:45:00", "2027-11-13T07:45:00"},
+       {"2027-10-31T08:00:00", "2027-11-02T08:00:00", "2027-11-06T08:00:00"}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    const size_t before = ops("send").size();
+    engine::WallClock::setLocalNow(c.now);
+    engine_->setPause(true);
+    engine_->setPause(false);
+    std::vector<std::string> series, reminders;
+    const auto sends = ops("send");
+    for (size_t i = before; i < sends.size(); ++i)
+      (sends[i]["channel"] == "channel_id" ? series : reminders).push_back(sends[i]["fire_at"]);
+    EXPECT_EQ(series, c.series);
+    EXPECT_EQ(reminders, c.reminders);
+  }
 }
 
 TEST_F(NotificationsTest, ChannelsOnceAndThePermissionAskedAtStart) {

@@ -2,6 +2,7 @@
 // hold the level title, the grid, the starting unit, the guided buy button, and in the battle view
 // the units on both sides with their health bars. Most checks draw the stand-in shapes (no art
 // folder); the art tests draw the pictures scripts/setup installs, and skip without them.
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -155,6 +156,26 @@ TEST_F(GameRenderTest, FirstLevelShowsTheStartingUnitsPicture) {
   EXPECT_LT(stage, 0.2) << "the picture covers the unit's box";
   EXPECT_GT(colours, 3 * shapeColours) << "the box holds the picture's colours, not the shape's";
   EXPECT_GT(colours, 80u);
+}
+
+// Beyond the field's far end stand trees (or rocks) from the pictures: the band between the end
+// of the field and the hills holds many colours, not just the ground's stripes and the hills'.
+TEST_F(GameRenderTest, SceneryStandsBeyondTheFarEndOfTheField) {
+  if (!useArt()) GTEST_SKIP() << "no art folder at " << app::ArtLibrary::defaultDir() << ": run scripts/setup";
+  startGame();
+  advance(0.5);
+  const ShapeRenderer* field = nullptr;
+  for (ShapeRenderer* s : GameObject::findObjectsOfType<ShapeRenderer>())
+    if (s->shape == Shape::Plane && s->size.z > 20) field = s;
+  ASSERT_NE(field, nullptr);
+  const float farZ = field->transform().position().z + field->size.z * std::fabs(field->transform().lossyScale().z) / 2;
+  Picture pic = rendertest::render(*engine_);
+  Vec2 foot = project({0, 0, farZ + 1.5f}), top = project({0, 3.0f, farZ + 1.5f});
+  ASSERT_LT(top.y, foot.y);
+  Rect band{130, top.y, 280, foot.y - top.y};  // clear of the HUD's side buttons
+  std::set<uint32_t> colours;
+  pic.share(band, [&](SDL_Color c) { return colours.insert(c.r << 16 | c.g << 8 | c.b).second; });
+  EXPECT_GT(colours.size(), 60u) << "the pictures' shades, not a few flat bands";
 }
 
 TEST_F(GameRenderTest, BattleViewShowsBothSidesFromAbove) {

@@ -76,6 +76,25 @@ TEST_F(ResultScript, LostLevelFourThroughTheFreeBonusLevelAndBack) {
   EXPECT_EQ(s["coins"], coins) << "the next button adds no coins";
 }
 
+// After a loss from level index 6 on the wheel opens by itself at the next load, but never over
+// the bonus level that the loss leads to.
+TEST_F(ResultScript, NoStartUpPopupOpensOverTheBonusLevel) {
+  PrefData::set_current_team(team({{0, 0, 2}}));
+  PrefData::set_level_unlock(6);
+  PrefData::set_long_coin(100);
+  PrefData::set_rated(true);
+  startGame();
+  json s = step("wait 1\ntap btn_start");
+  s = until(resultReady, 90);
+  ASSERT_EQ(s["winstatus"], "lose");
+  s = step("tap WinPopup/btn_next\nwait 1\ntap BonusLevelPopup/btn_go_free");
+  ASSERT_TRUE(s["bonus_level"].is_object());
+  for (int i = 0; i < 6; ++i) {
+    s = step("wait 0.5");
+    EXPECT_EQ(s["popups"], json::array()) << "after " << (i + 1) * 0.5 << " s of the bonus level";
+  }
+}
+
 TEST_F(ResultScript, WonFirstLevelTakesTheMultipliedRewardByVideo) {
   startGame();
   json s = step("ads complete\nwait 0.5\ntap buy_human\nwait 2\ndrag 2 12\nwait 1");

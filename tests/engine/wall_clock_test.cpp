@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedTimeZone.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -66,6 +67,72 @@ TEST_F(WallClockTest, SetAndAdvanceMoveTheLocalTime) {
   WallClock::reset();
   const auto drift = WallClock::now() - std::chrono::system_clock::now();
   EXPECT_LT(std::chrono::abs(drift), 1s);
+}
+
+// Berlin moves its clocks on the last Sundays of March (02:00 -> 03:00) and October (03:00 -> 02:00).
+TEST_F(WallClockTest, CalendarDaysAndMinutesAwayAcrossADaylightSavingChange) {
+  testing_support::ScopedTimeZone berlin("Europe/Berlin");
+  auto at = [](const char* iso) {
+    EXPECT_TRUE(WallClock::setLocalNow(iso)) << iso;
+    return WallClock::now();
+  };
+  auto local = [](WallClock::TimePoint t) {
+    std::tm tm = WallClock::localTime(t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M", &tm);
+    return std::string(buf);
+  };
+  auto hours = [](WallClock::TimePoint a, WallClock::TimePoint b) { return std::chrono::duration<double>(b - a).count() / 3600; };
+
+  struct Days {
+    const char* from;
+    int days;
+    const char* to;
+    double hours;
+  };
+  const Days days[] = {
+      {"2027-03-27T08:00:00", 1, "2027-03-28T08:00", 23},   // over the spring change
+      {"2027-03-25T08:00:00", 4, "2027-03-29T08:00", 95},
+      {"2027-10-30T08:00:00", 1, "2027-10-31T08:00", 25},   // over the autumn change
+      {"2027-10-24T21:15:00", 14, "2027-11-07T21:15", 337},
+      {"2027-06-30T10:00:00", 2, "2027-07-02T10:00", 48},   // none: plain days
+      {"2027-03-27T02:30:00", 1, "2027-03-28T03:30", 24},   // 02:30 does not exist that night
+  };
+  for (const Days& c : days) {
+    SCOPED_TRACE(c.from);
+    const auto t = at(c.from);
+    const auto later = WallClock::addLocalDays(t, c.days);
+    EXPECT_EQ(local(later), c.to);
+    EXPECT_DOUBLE_EQ(hours(t, later), c.hours);
+  }
+  const auto eve = at("2027-03-27T23:30:00");
+  EXPECT_EQ(local(WallClock::localDayAt(eve, 1, 8, 0)), "2027-03-28T08:00");
+  EXPECT_NEAR(hours(eve, WallClock::localDayAt(eve, 1, 8, 0)), 7.5, 0.01) << "the night is an hour short";
+  EXPECT_EQ(local(WallClock::localDayAt(eve, 7, 8, 0)), "2027-04-03T08:00");
+
+  // Minutes away are real minutes, not the difference of the two local times.
+  struct Away {
+    const char* left;
+    const char* back;
+    int64_t minutes;
+  };
+  const Away away[] = {
+      {"2027-03-28T01:58:00", "2027-03-28T03:01:00", 3},    // local times 63 minutes apart
+      {"2027-03-27T12:00:00", "2027-03-28T12:00:00", 1380},
+      {"2027-10-31T01:30:00", "2027-10-31T03:30:00", 180},  // local times 120 minutes apart
+      {"2027-06-30T10:00:00", "2027-06-30T10:05:00", 5},
+      {"2027-06-30T10:00:00", "2027-06-30T09:00:00", -60},  // a clock set back
+  };
+  for (const Away& c : away) {
+    SCOPED_TRACE(c.left);
+    at(c.left);
+    const int64_t stamp = WallClock::localMinutesSinceYearOne();
+    at(c.back);
+    EXPECT_EQ(WallClock::minutesSinceLocalStamp(stamp), c.minutes);
+  }
+  // Stamps no calendar holds are compared as plain minutes.
+  at("2027-06-30T10:00:00");
+  EXPECT_EQ(WallClock::minutesSinceLocalStamp(-10), WallClock::localMinutesSinceYearOne() + 10);
 }
 
 TEST_F(WallClockTest, BadClockTextIsRefusedAndLeavesTheClock) {

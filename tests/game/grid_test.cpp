@@ -38,6 +38,35 @@ TEST_F(GridTest, TwoE9AnimalsMergeIntoAnE10WithTheCloseUp) {
   EXPECT_TRUE(approx(lc().camera->position(), lc().cam_pos, 1e-3f));
 }
 
+TEST_F(GridTest, ATapSkipsTheCloseUpToItsPopupAndWithoutOneItsTimingStays) {
+  // A tap while the camera flies in, holds or flies back: the camera is home and the popup open
+  // within the next frames. Untouched, the popup still waits for the whole close-up.
+  for (double tapAt : {0.5, 3.0, 5.5, -1.0}) {
+    SCOPED_TRACE(tapAt);
+    startWith(team({{0, 8, 0}, {0, 8, 1}}));
+    PrefData::set_animal_level(9);
+    drag(0, 1);
+    NewLevelPopup* popup = UIController::instace->newLevelPopup;
+    if (tapAt < 0) {
+      advance(6.5);
+      EXPECT_FALSE(popup->isOpen()) << "the close-up still runs";
+      advance(1.5);
+    } else {
+      advance(tapAt);
+      ASSERT_FALSE(popup->isOpen());
+      const Vec2 empty{static_cast<float>(engine_->screenWidth()) / 2, static_cast<float>(engine_->screenHeight()) * 0.45f};
+      press(empty);
+      release(empty);
+      frames(2);
+    }
+    EXPECT_TRUE(popup->isOpen());
+    EXPECT_EQ(popup->shown, (std::vector<int>{0, 9}));
+    EXPECT_TRUE(lc().start_ui->activeSelf());
+    EXPECT_TRUE(approx(lc().camera->position(), lc().cam_pos, 1e-3f));
+    popup->Hide();
+  }
+}
+
 TEST_F(GridTest, DropsThatSnapBackLeaveTheTeamUnchanged) {
   struct Case {
     const char* what;

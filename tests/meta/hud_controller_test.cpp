@@ -1,6 +1,7 @@
 // The HUD controller: start-up popups behind one gate, the day-rollover check, the level-load button
 // rules, the add-coins offer, the lucky-wheel button and the offline-earnings check.
 #include "MetaFixture.h"
+#include "../engine/ScopedTimeZone.h"
 #include "analytics/messages/OrvexXJox.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Graphic.h"
@@ -92,6 +93,30 @@ TEST_F(MetaTest, OfflineEarningsNeedFiveMinutesAwayAndTheFirstPrices) {
   Log::removeSink(sink);
 }
 
+// In a zone that changes its clocks, the time away is real time and a new day is the local date's.
+TEST_F(MetaTest, OfflineMinutesAndNewDaysAcrossADaylightSavingChange) {
+  testing_support::ScopedTimeZone berlin("Europe/Berlin");
+  std::vector<std::string> lines;
+  int sink = Log::addSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  // Away from 01:58 to 03:01 on the night the clocks go forward: three minutes, no popup.
+  WallClock::setLocalNow("2027-03-28T01:58:00");
+  PrefData::set_login_time();
+  WallClock::setLocalNow("2027-03-28T03:01:00");
+  PrefData::set_login_day(27);
+  PrefData::set_day_claimed(3);
+  PrefData::set_day_count_from_install(3);
+  PrefData::set_level_unlock(4);
+  pricedTeam();
+  startGame();
+  advance(2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "minutes: 3"), lines.end());
+  EXPECT_FALSE(ui().offlineEarningPopup->isOpen());
+  EXPECT_FALSE(ui().waiting_for_show_offline_earning);
+  EXPECT_EQ(PrefData::login_day(), 28) << "the short night still ends in a new day";
+  EXPECT_EQ(PrefData::day_count_from_install(), 4);
+  Log::removeSink(sink);
+}
+
 // The day-rollover check one second after a load; the clock reads the 22nd.
 TEST_F(MetaTest, DayRolloverCases) {
   struct Case {
@@ -106,7 +131,9 @@ TEST_F(MetaTest, DayRolloverCases) {
       {"new day in the first 600 s", 21, 3, 3, 4, 0, false, true, 100, 22, 4, true, false},
       {"new day after 600 s", 21, 3, 3, 4, 0, false, true, 700, 22, 4, true, true},
       {"won a level this run, after 600 s", 22, 4, 4, 6, 4, false, true, 700, 22, 4, false, true},
-      {"won a level this run at level index 2", 22, 4, 4, 2, 1, false, true, 700, 22, 1, false, true},
+      {"new player reaches level index 2: the calendar starts", 22, -1, 0, 2, 1, false, true, 700, 22, 1, false, true},
+      {"returning player at level index 2 keeps the counter", 22, 4, 4, 2, 1, false, true, 700, 22, 4, false, true},
+      {"returning player, day 5 pending at level index 2", 22, 4, 5, 2, 2, false, true, 700, 22, 5, false, true},
       {"won a level, daily already started", 22, 4, 4, 6, 4, true, true, 700, 22, 4, false, false},
       {"unclaimed reward of today", 22, 2, 3, 4, 0, true, true, 700, 22, 3, false, true},
       {"no network: skipped", 21, 3, 3, 4, 0, false, false, 700, 21, 3, false, false},

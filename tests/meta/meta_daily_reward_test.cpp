@@ -54,8 +54,9 @@ TEST_F(DailyRewardTest, WorkedSequenceClaimThenNextDayVideosAgainAndAgain) {
   EXPECT_TRUE(shown(popup().btn_claim_next_day));
   EXPECT_EQ(toast(), "Congra, you got some allies!");
 
-  // Each completed next-day video claims one day further and grants that day's list.
-  const struct { int claimed, tier, day, highlight; } steps[] = {{5, 4, 5, 4}, {6, 5, 6, 5}, {7, 6, 7, 6}, {8, 7, 8, 0}};
+  // Each completed next-day video claims one day further and grants that day's list; day_claimed
+  // is the day granted.
+  const struct { int claimed, tier, day, highlight; } steps[] = {{4, 4, 5, 4}, {5, 5, 6, 5}, {6, 6, 7, 6}, {7, 7, 8, 0}};
   for (const auto& s : steps) {
     before = lc().allies.size();
     popup().ClaimNextDay();
@@ -78,8 +79,64 @@ TEST_F(DailyRewardTest, OpenedOnAClaimedDayOffersOnlyTheNextDay) {
   popup().ClaimNextDay();
   advance(1.0);
   EXPECT_EQ(PrefData::day_claimed(), 4);
-  EXPECT_EQ(grantedTiers(before), std::vector<int>({3}));
-  EXPECT_EQ(popup().day_count_from_install, 4);
+  EXPECT_EQ(grantedTiers(before), std::vector<int>({4})) << "day 4's list: day 3 was granted before";
+  EXPECT_EQ(popup().day_count_from_install, 5);
+  EXPECT_EQ(highlighted(), 4);
+}
+
+// Days claimed ahead by video are not granted again when they come, and day_claimed never goes
+// back: the calendar over eight days, with level loads on each new day.
+TEST_F(DailyRewardTest, DaysClaimedAheadAreGrantedOnceOverEightDays) {
+  engine_->time().runTime = 700;  // the HUD opens the calendar only in a run older than 600 s
+  std::vector<int> granted;
+  auto nextDay = [&] {
+    WallClock::advance(std::chrono::hours(24));
+    lc().LoadLevel(PrefData::level_unlock());
+    advance(2.0);
+    popup().rewards = tierPerDay();
+  };
+  PrefData::set_login_day(21);
+  PrefData::set_day_count_from_install(2);
+  PrefData::set_day_claimed(2);
+  lc().LoadLevel(3);
+  advance(2.0);
+  ASSERT_TRUE(popup().isOpen());
+  ASSERT_EQ(popup().day_count_from_install, 3);
+  popup().rewards = tierPerDay();
+  size_t before = lc().allies.size();
+  popup().Claim();  // day 3
+  advance(1.0);
+  popup().ClaimNextDay();  // day 4 ahead
+  advance(1.0);
+  popup().ClaimNextDay();  // day 5 ahead
+  advance(1.0);
+  for (int t : grantedTiers(before)) granted.push_back(t);
+  EXPECT_EQ(PrefData::day_claimed(), 5);
+  popup().Hide();
+  advance(0.5);
+
+  int lastClaimed = PrefData::day_claimed();
+  for (int day = 4; day <= 10; ++day) {
+    SCOPED_TRACE(day);
+    nextDay();
+    EXPECT_EQ(PrefData::day_count_from_install(), day);
+    ASSERT_TRUE(popup().isOpen());
+    const bool ahead = day <= 6;  // claimed ahead: 4 and 5 on day 3, 6 on day 4
+    EXPECT_EQ(shown(popup().btn_claim), !ahead) << "a day claimed ahead is not claimable again";
+    EXPECT_EQ(shown(popup().btn_claim_next_day), ahead);
+    before = lc().allies.size();
+    if (!ahead) popup().Claim();
+    else if (day == 4) popup().ClaimNextDay();
+    advance(1.0);
+    for (int t : grantedTiers(before)) granted.push_back(t);
+    EXPECT_GE(PrefData::day_claimed(), lastClaimed) << "day_claimed never goes back";
+    lastClaimed = PrefData::day_claimed();
+    popup().Hide();
+    advance(0.5);
+  }
+  // Days 3 to 10, each once; tiers are the cycle index + 1, so day 8 is tier 1.
+  EXPECT_EQ(granted, std::vector<int>({3, 4, 5, 6, 7, 1, 2, 3}));
+  EXPECT_EQ(PrefData::day_claimed(), 10);
 }
 
 TEST_F(DailyRewardTest, DayEightStartsTheCycleAgainWithNoPastDays) {

@@ -49,7 +49,7 @@ TEST_F(MetaScriptTest, ADayLaterTheDailyRewardWheelSummonAndChestsArePlayedByTap
 
   // The level load finds the new day: the calendar opens on day 3.
   json s = last("wait 2\ndump");
-  ASSERT_TRUE(has(s["popups"], "DailyReward")) << s["popups"].dump();
+  ASSERT_TRUE(has(s["popups"], "DailyRewardPopup")) << s["popups"].dump();
   EXPECT_EQ(s["labels"]["day3/text"], "第3天");
   const size_t units = s["allies"].size();
   s = last("tap DailyRewardPopup/btn_claim\nwait 1\ndump");
@@ -57,7 +57,7 @@ TEST_F(MetaScriptTest, ADayLaterTheDailyRewardWheelSummonAndChestsArePlayedByTap
   EXPECT_EQ(s["toast"]["text"], "Congra, you got some allies!");
   EXPECT_EQ(PrefData::day_claimed(), 3);
   s = last("tap DailyRewardPopup/btn_close\nwait 0.5\ndump");
-  EXPECT_FALSE(has(s["popups"], "DailyReward"));
+  EXPECT_FALSE(has(s["popups"], "DailyRewardPopup"));
 
   // The wheel button offers a free spin (600 s have passed); the spin pays a coin or a key segment.
   s = last("tap btn_lucky_wheel\nwait 0.5\ndump");

@@ -8,8 +8,8 @@
 //   mediation-config plugin-version
 //
 // `show` prints the configuration as the file holds it (the defaults, with an error line, when the
-// file is missing or malformed). Exit status 0 on success, 1 when the file cannot be written, 2 on
-// bad usage.
+// file is missing or malformed). A setter never writes over a file it could not read. Exit status
+// 0 on success, 1 when the file was not written (unreadable or unwritable), 2 on bad usage.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -290,7 +290,53 @@ void SceneRenderer::addGround(const ShapeRenderer& sr) {
     }
     if (seen) list_.polygon(pts, kSteps + 1, toSdl(i % 2 ? hill : Color::lerpUnclamped(hill, sky, 0.2f)));
   }
+  addScenery(c, d, sr.color, seed);
   push(begin, view_.toView(c).z, kGround);
+}
+
+void SceneRenderer::addScenery(Vec3 c, float depth, Color ground, uint32_t seed) {
+  // Trees and rocks along the far end and the far half of both sides, far ones first, all behind
+  // every unit (they belong to the ground's pass). Which pictures and how they are tinted follow
+  // the ground's colour, so each map has its own: a dark ground grows pines, a pale one rocks.
+  if (!pictures_) return;
+  const float lum = 0.3f * ground.r + 0.59f * ground.g + 0.11f * ground.b;
+  const char* kinds[2] = {lum < 0.45f ? "pine" : "tree", lum > 0.6f ? "rock" : "pine"};
+  if (!pictures_->has(kinds[0]) || !pictures_->has(kinds[1])) return;
+  Color tint = Color::lerpUnclamped(Color{1, 1, 1, 1}, Color{ground.r, ground.g, ground.b, 1}, 0.3f);
+  tint = Color::lerpUnclamped(tint, sky_, 0.15f);
+  struct Spot {
+    Vec3 feet;
+    float height;
+    const char* name;
+  };
+  Spot spots[20];
+  int n = 0;
+  auto jitter = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (static_cast<float>(seed >> 24) / 255.0f - 0.5f) * range;
+  };
+  const float farZ = c.z + depth / 2;
+  for (int i = 0; i < 10; ++i)
+    spots[n++] = {{c.x - 15.75f + 3.5f * static_cast<float>(i) + jitter(1.2f), c.y, farZ + 1.5f + jitter(2.0f)}, 4.2f + jitter(1.2f),
+                  kinds[i % 3 == 1]};
+  for (int side = -1; side <= 1; side += 2)
+    for (int j = 0; j < 5; ++j)
+      spots[n++] = {{c.x + static_cast<float>(side) * (10.5f + jitter(1.5f)), c.y, farZ - 2.5f - 3.2f * static_cast<float>(j)},
+                    3.6f + jitter(1.0f), kinds[(j + (side > 0)) % 2]};
+  std::sort(spots, spots + n, [](const Spot& a, const Spot& b) { return a.feet.z > b.feet.z; });
+  for (int i = 0; i < n; ++i) {
+    Vec3 fv = view_.toView(spots[i].feet);
+    if (fv.z < view_.nearZ) continue;
+    SDL_FPoint base = view_.project(fv);
+    float h = spots[i].height * view_.pixelsPerUnit(fv.z);
+    if (h < 2) continue;
+    float w = h * pictures_->aspect(spots[i].name);
+    PictureOp pic;
+    pic.name = spots[i].name;
+    pic.rect = {base.x - w / 2, base.y - h * 0.95f, w, h};
+    pic.mod = toSdl(tint);
+    list_.picture(pic);
+  }
 }
 
 }  // namespace app

@@ -271,6 +271,7 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
   const std::string& name = ps.gameObject()->name();
   bool smoke = name.find("smoke") != std::string::npos;
   bool burst = name.find("appear") != std::string::npos && pictures_ && pictures_->has("star");
+  bool puffs = smoke && pictures_ && pictures_->has("cloud");
   uint32_t seed = mix(static_cast<uint32_t>(ps.playCount()) * 7919u + static_cast<uint32_t>(name.size()));
   size_t begin = list_.mark();
   for (int i = 0; i < kSparks; ++i) {
@@ -291,6 +292,18 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
       // A merge or a new unit bursts in stars.
       float px = size * 3.2f;
       list_.picture({"star", {p.x - px / 2, p.y - px / 2, px, px}, 0, false, SDL_Color{255, 255, 255, static_cast<Uint8>(255 * c.a)}});
+      continue;
+    }
+    if (smoke) {
+      // Soft puffs that swell as they fade: a cloud picture, else a disc with a fainter rim.
+      float d = size * (1.6f + 1.2f * u);
+      SDL_Color col = toSdl(c);
+      if (puffs) {
+        list_.picture({"cloud", {p.x - d / 2, p.y - d / 2, d, d}, 0, false, SDL_Color{255, 255, 255, col.a}});
+      } else {
+        list_.ellipse(p.x - d / 2, p.y - d / 2, d, d, SDL_Color{col.r, col.g, col.b, static_cast<Uint8>(col.a / 2)});
+        list_.ellipse(p.x - d / 3, p.y - d / 3, d * 2 / 3, d * 2 / 3, col);
+      }
       continue;
     }
     list_.rect(p.x - size * 0.75f, p.y - size * 0.75f, size * 1.5f, size * 1.5f, toSdl(c));

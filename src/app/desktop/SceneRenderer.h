@@ -66,6 +66,8 @@ class SceneRenderer {
   bool addLimb(const engine::ShapeRenderer& shape);
   // A flat ellipse lying on the ground around `centre`.
   void groundEllipse(engine::Vec3 centre, float rx, float rz, SDL_Color color);
+  // Scenery pictures round the field (centre `c`, `depth` long) of a map with this ground colour.
+  void addScenery(engine::Vec3 c, float depth, engine::Color ground, uint32_t seed);
   void addGround(const engine::ShapeRenderer& shape);
   // A world polygon, clipped and projected into list_.
   void face(const engine::Vec3* world, int count, SDL_Color color);

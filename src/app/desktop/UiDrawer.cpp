@@ -223,6 +223,8 @@ void UiDrawer::drawImage(const Image& image, const SDL_FRect& r, SDL_FPoint pivo
   const std::string& sp = image.sprite;
   if (radial) {
     pie(0, 360 * fill);
+  } else if (sp == "pill" && angle == 0) {
+    roundedRect(out, f, f.h / 2, col);  // a switch's track: fully rounded ends
   } else if (sp.find("circle") != std::string::npos || sp.find("round") != std::string::npos) {
     pie(0, 360);
   } else if (sp.find("arrow") != std::string::npos) {
@@ -286,7 +288,9 @@ bool UiDrawer::tierBadge(const Text& text, const SDL_FRect& r, float pixelsPerUn
   const Transform* parent = o->transform().parent();
   const Image* img = parent ? parent->gameObject()->getComponent<Image>() : nullptr;
   if (o->name() != "tier" || !img || !out.pictures() || !out.pictures()->has(img->sprite)) return false;
+  // At least the text's own size, as far as the picture leaves room for it.
   float d = std::max(12.0f, std::min(r.w, r.h) * 0.34f);
+  d = std::max(d, std::min(static_cast<float>(text.fontSize) * pixelsPerUnit / 0.7f, std::min(r.w, r.h) * 0.45f));
   SDL_FRect disc{r.x + r.w - d * 1.05f, r.y + r.h - d * 1.05f, d, d};
   out.ellipse(disc.x, disc.y, d, d, SDL_Color{40, 60, 140, 235});
   TextOp op;
@@ -296,7 +300,6 @@ bool UiDrawer::tierBadge(const Text& text, const SDL_FRect& r, float pixelsPerUn
   op.rect = {disc.x - d / 2, disc.y, d * 2, d};
   op.wrap = false;
   out.text(std::move(op));
-  (void)pixelsPerUnit;
   return true;
 }
 

@@ -37,7 +37,8 @@ class UiDrawer {
                        const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0,
                        engine::Color backdrop = {0, 0, 0, 0});
   // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
-  // "hand" a pointer aimed at the upper left; anything else fills the rectangle.
+  // "hand" a pointer aimed at the upper left, "pill" a rectangle with fully rounded ends; anything
+  // else fills the rectangle.
   static void drawImage(const engine::Image& image, const SDL_FRect& r, SDL_FPoint pivot, float angle, bool pressed, DrawList& out);
   // An image whose sprite names a picture of the art table ("coin", "animal_e3", ...): the picture,
   // fitted and tinted by the image's colour. False when there is no such picture.

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/Popup.h"
 #include "game/GridSelection.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -17,6 +18,7 @@
 #include "units/Ally.h"
 
 using engine::GameObject;
+using engine::Ref;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -112,6 +114,16 @@ std::optional<Vec2> PointerDriver::cellPoint(int cell) {
   return toScreen(lc->grid->grids[static_cast<size_t>(cell)]->position());
 }
 
+// A press on a UI element never reaches the world below it: the name of the topmost one, if any.
+std::string PointerDriver::coveredBy(Vec2 p) const {
+  std::vector<GameObject*> hits = engine_.eventSystem().raycastAll(p);
+  if (hits.empty()) return {};
+  // Inside a popup the popup is named, the name its buttons are tapped by ("Only1TimePopup").
+  for (engine::Transform* t = &hits.front()->transform(); t; t = t->parent())
+    if (t->gameObject()->getComponent<Popup>()) return t->gameObject()->name();
+  return hits.front()->name();
+}
+
 void PointerDriver::frames(int n) { engine_.runFrames(n); }
 
 void PointerDriver::down(Vec2 p) {
@@ -148,6 +160,33 @@ std::string PointerDriver::tap(const std::string& nameOrPath) {
     return "button '" + nameOrPath + "' is covered by '" + (hits.empty() ? std::string("nothing") : hits.front()->name()) + "'";
   engine_.input().queueDown(c);
   frames(1);
+  // The button may move or shrink during that frame (a popup still growing in at its creation):
+  // a press it did not take is reported, and released off the screen so that nothing is clicked.
+  GameObject* took = engine_.eventSystem().pressed();
+  if (took != button) {
+    engine_.input().queueUp(Vec2{-1, -1});
+    frames(kSettleFrames);
+    return "button '" + nameOrPath + "' did not take the press (" +
+           (took ? "'" + took->name() + "' did" : std::string("nothing was under the pointer")) +
+           "); it may still be opening, wait a moment";
+  }
+  // A popup that grows in (the consent question in its first frames) moves its buttons under the
+  // pointer: the release waits until the button is under it again, as a finger held there would,
+  // and is reported when it never is.
+  // A button that its own press hid (an action on press) is released where it was.
+  Ref<GameObject> pressed(button);
+  auto over = [&] {
+    if (!pressed || !pressed->activeInHierarchy()) return true;
+    std::vector<GameObject*> now = engine_.eventSystem().raycastAll(c);
+    return !now.empty() && pointerTarget(now.front()) == button;
+  };
+  for (int i = 0; i < kOpenWaitFrames && !over(); ++i) frames(1);
+  if (!over()) {
+    engine_.input().queueUp(Vec2{-1, -1});
+    frames(kSettleFrames);
+    return "button '" + nameOrPath +
+           "' moved away from under the pointer before the release; its popup may still be opening, wait a moment";
+  }
   engine_.input().queueUp(c);
   frames(kSettleFrames);
   return {};
@@ -164,6 +203,8 @@ std::string PointerDriver::drag(int from, int to) {
   if (!unit) return "no unit on cell " + std::to_string(from);
   std::optional<Vec2> start = unitPoint(*unit);
   if (!start) return "the unit on cell " + std::to_string(from) + " cannot be reached by the pointer";
+  if (std::string cover = coveredBy(*start); !cover.empty())
+    return "the unit on cell " + std::to_string(from) + " is covered by '" + cover + "'";
 
   down(*start);
   frames(kSettleFrames);
@@ -197,6 +238,7 @@ std::string PointerDriver::sweep() {
     if (std::optional<Vec2> p = unitPoint(*a)) points.push_back(*p);
   }
   if (points.empty()) return "the bonus layout has no unit the pointer can reach";
+  if (std::string cover = coveredBy(points.front()); !cover.empty()) return "the bonus layout is covered by '" + cover + "'";
   down(points.front());
   for (size_t i = 1; i < points.size(); ++i) glide(points[i - 1], points[i]);
   frames(kSettleFrames);

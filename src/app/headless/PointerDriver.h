@@ -20,6 +20,7 @@ class PointerDriver {
  public:
   static constexpr int kSettleFrames = 2;  // frames after a press, a stop and a release
   static constexpr int kMoveSteps = 6;     // moves of one frame each between two points
+  static constexpr int kOpenWaitFrames = 60;  // longest wait for a pressed button to be under the pointer again
 
   explicit PointerDriver(engine::Engine& engine) : engine_(engine) {}
 
@@ -28,7 +29,8 @@ class PointerDriver {
   // "WinPopup/btn_next" asks for a button below an object named WinPopup (any depth).
   std::string tap(const std::string& nameOrPath);
   // Press on the unit standing on cell `from`, move over the grid to cell `to` (or to the delete
-  // zone for `to` < 0) and release.
+  // zone for `to` < 0) and release. A unit under a popup or other UI is not pressed: the error
+  // names what covers it.
   std::string drag(int from, int to);
   // Press on the first unit of the running bonus layout, pass over each in order, release.
   std::string sweep();
@@ -45,6 +47,8 @@ class PointerDriver {
   static std::optional<engine::Vec2> cellPoint(int cell);
 
  private:
+  // The UI element a press at p lands on instead of the world, empty when none.
+  std::string coveredBy(engine::Vec2 p) const;
   void frames(int n);
   void glide(engine::Vec2 from, engine::Vec2 to);
   engine::Engine& engine_;

@@ -1,12 +1,9 @@
 #include "app/headless/StateDump.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <typeinfo>
 
 #include "ads/PopupGDPR.h"
 #include "engine/core/Engine.h"
@@ -33,12 +30,6 @@ using json = nlohmann::ordered_json;
 
 namespace app {
 namespace {
-
-std::string className(const std::type_info& t) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? name.get() : t.name();
-}
 
 const char* kindName(animal_type k) { return k == animal_type::human ? "human" : "animal"; }
 
@@ -169,7 +160,8 @@ json buildState(engine::Engine& engine) {
 
   json popups = json::array();
   std::vector<Popup*> open = openPopups();
-  for (Popup* p : open) popups.push_back(className(typeid(*p)));
+  // By the name of the popup's object, the one taps use: "DailyRewardPopup/btn_claim".
+  for (Popup* p : open) popups.push_back(p->gameObject()->name());
   if (GameObject::findObjectOfType<PopupGDPR>()) popups.push_back("PopupGDPR");  // the consent question
   s["popups"] = popups;
 

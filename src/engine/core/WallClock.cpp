@@ -1,8 +1,10 @@
 #include "engine/core/WallClock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -27,6 +29,29 @@ constexpr int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
 }
 
 constexpr int64_t kDaysToYearOne = daysFromCivil(1, 1, 1);
+
+// The civil date of a day count from 1970-01-01 (the inverse of daysFromCivil).
+void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+// mktime of a local date and time that may lie outside its ranges (mday 32, ...); the time zone
+// decides whether daylight saving applies.
+std::optional<WallClock::TimePoint> fromLocal(std::tm tm) {
+  tm.tm_isdst = -1;
+  errno = 0;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
+  return std::chrono::system_clock::from_time_t(t);
+}
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -136,5 +161,39 @@ int64_t WallClock::minutesSinceYearOne(const std::tm& local) {
 }
 
 int64_t WallClock::localMinutesSinceYearOne() { return minutesSinceYearOne(localNow()); }
+
+WallClock::TimePoint WallClock::addLocalDays(TimePoint t, int days) {
+  std::tm tm = localTime(t);
+  tm.tm_mday += days;  // mktime carries into months and years
+  const auto sub = t - std::chrono::time_point_cast<std::chrono::seconds>(t);
+  return fromLocal(tm).value_or(t + std::chrono::hours(24) * days) + sub;
+}
+
+WallClock::TimePoint WallClock::localDayAt(TimePoint t, int days, int hour, int minute) {
+  std::tm tm = localTime(t);
+  tm.tm_mday += days;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = 0;
+  return fromLocal(tm).value_or(t + std::chrono::hours(24) * days);
+}
+
+int64_t WallClock::minutesSinceLocalStamp(int64_t stamp) {
+  const int64_t nowLocal = localMinutesSinceYearOne();
+  constexpr int64_t kLast = (daysFromCivil(10000, 1, 1) - kDaysToYearOne) * 1440;
+  if (stamp < 0 || stamp >= kLast) return nowLocal - stamp;
+  int64_t y = 0;
+  unsigned m = 0, d = 0;
+  civilFromDays(stamp / 1440 + kDaysToYearOne, y, m, d);
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(y - 1900);
+  tm.tm_mon = static_cast<int>(m) - 1;
+  tm.tm_mday = static_cast<int>(d);
+  tm.tm_hour = static_cast<int>(stamp % 1440 / 60);
+  tm.tm_min = static_cast<int>(stamp % 60);
+  const std::optional<TimePoint> then = fromLocal(tm);
+  if (!then) return nowLocal - stamp;
+  return std::chrono::floor<std::chrono::minutes>(now() - *then).count();
+}
 
 }  // namespace engine

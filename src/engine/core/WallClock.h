@@ -42,6 +42,18 @@ class WallClock {
   // calendar, seconds truncated). The login stamp is this value for localNow().
   static int64_t minutesSinceYearOne(const std::tm& local);
   static int64_t localMinutesSinceYearOne();
+
+  // Calendar days in local time: `days` days after t's local date, at t's local time of day
+  // (addLocalDays) or at hour:minute (localDayAt). Across a daylight-saving change the local time
+  // stays and the distance is 23 or 25 hours; a local time the change skips comes out an hour later.
+  static TimePoint addLocalDays(TimePoint t, int days);
+  static TimePoint localDayAt(TimePoint t, int days, int hour, int minute);
+
+  // Whole minutes that have really passed from a stamp of minutesSinceYearOne (a local time) to
+  // now(), so that a daylight-saving change in between does not add or take an hour. A stamp in
+  // the hour a change repeats is read as its first pass; a stamp outside years 1 to 9999 is
+  // compared as plain local minutes.
+  static int64_t minutesSinceLocalStamp(int64_t stamp);
 };
 
 }  // namespace engine
