@@ -390,11 +390,11 @@ void DWHLog::SaveRequest() {
       ids.push_back(wrapper->JournalId);
     }
   }
-  // The number saved is the number actually taken (a flush may have taken some meanwhile), so the
-  // next load never reads an older entry left under a higher index.
   // Their journal identities, committed with them: the next load takes a stored wrapper that the
   // journal holds as well only once.
   OrvexPlayerPrefUtils::Save(CachedRequestIdsKey, ids);
+  // The number saved is the number actually taken (a flush may have taken some meanwhile), so the
+  // next load never reads an older entry left under a higher index.
   OrvexPlayerPrefUtils::Save(CachedRequestSizeKey, taken);
   OrvexLogUtils::Info("Unsent requests Save success : " + std::to_string(taken) + " requests", kColor);
 }
@@ -402,33 +402,39 @@ void DWHLog::SaveRequest() {
 void DWHLog::LoadRequests() {
   State& s = S();
   try {
-    // The journal's rows left by an earlier process (the first load of a process only).
-    std::vector<DataWrapper> recovered = MessageJournal::Recover();
+    // The journal's rows left by an earlier process (the first load of a process only) are queued
+    // first, so nothing that follows can lose them.
     std::unordered_set<std::int64_t> recoveredIds;
-    for (const DataWrapper& w : recovered) recoveredIds.insert(w.JournalId);
-    std::vector<DataWrapper> loaded;
+    for (DataWrapper& w : MessageJournal::Recover()) {
+      recoveredIds.insert(w.JournalId);
+      Queue(s.waiting, std::move(w));
+    }
     int size = -1;
     if (OrvexPlayerPrefUtils::HasKey(CachedRequestSizeKey)) {
       size = OrvexPlayerPrefUtils::GetOrDefault<int>(CachedRequestSizeKey, 0);
+      const auto ids = OrvexPlayerPrefUtils::GetOrDefault<nlohmann::ordered_json>(CachedRequestIdsKey, {});
       // Read all before queueing any, so a load repeated after a timeout queues nothing twice. No
       // more than are ever stored is read, whatever the stored size says.
+      std::vector<DataWrapper> loaded;
       const int readable = size < MaxStoredRequests ? size : MaxStoredRequests;
       for (int i = 0; i < readable; ++i) {
-        OrvexPlayerPrefUtils::ComputeIfPresent<DataWrapper>(
-            CachedRequestListPrefix + std::to_string(i), [&loaded](DataWrapper w) { loaded.push_back(std::move(w)); });
-      }
-      const auto ids = OrvexPlayerPrefUtils::GetOrDefault<nlohmann::ordered_json>(CachedRequestIdsKey, {});
-      for (std::size_t i = 0; i < loaded.size(); ++i) {
         std::int64_t id = DataWrapper::NoJournalId;
-        if (ids.is_array() && ids.size() == loaded.size() && ids[i].is_number_integer()) id = ids[i].get<std::int64_t>();
-        // A row of the journal stands for it; without one it is journalled under a new identity.
-        loaded[i].JournalId = MessageJournal::Holds(id) ? id : MessageJournal::NextId();
+        if (ids.is_array() && static_cast<std::size_t>(i) < ids.size() && ids[i].is_number_integer())
+          id = ids[i].get<std::int64_t>();
+        OrvexPlayerPrefUtils::ComputeIfPresent<DataWrapper>(CachedRequestListPrefix + std::to_string(i),
+                                                            [&loaded, id](DataWrapper w) {
+                                                              w.JournalId = id;
+                                                              loaded.push_back(std::move(w));
+                                                            });
+      }
+      for (auto& w : loaded) {
+        if (recoveredIds.count(w.JournalId)) continue;  // its journal row is queued already
+        // Journalled under a new identity unless the journal holds a row for it (a pause and a
+        // continue within one process).
+        if (!MessageJournal::Holds(w.JournalId)) w.JournalId = MessageJournal::NextId();
+        Queue(s.waiting, std::move(w));
       }
     }
-    for (auto& w : loaded) {
-      if (!recoveredIds.count(w.JournalId)) Queue(s.waiting, std::move(w));
-    }
-    for (auto& w : recovered) Queue(s.waiting, std::move(w));
     if (size >= 0)
       OrvexLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
     OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
