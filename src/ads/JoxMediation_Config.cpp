@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/BoundedFile.h"
 #include "platform/Services.h"
 
 using engine::Log;
@@ -100,17 +101,22 @@ void JoxMediation_Config::ClearCache() {
 const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
   const std::filesystem::path path = ConfigPath();
   unreadable().clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    // A file that is there but cannot be opened (a folder, no permission) is not a missing one.
-    if (std::filesystem::exists(path, ec)) unreadable() = "cannot be opened";
-    Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
-    return cache().emplace();
+  std::string s;
+  switch (engine::readBoundedFile(path, kMaxFileBytes, s)) {
+    case engine::BoundedRead::Ok: break;
+    case engine::BoundedRead::TooLarge:
+      unreadable() = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+      Log::error("Mediation config: " + path.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                 " bytes, not a configuration; using the defaults");
+      return cache().emplace();
+    default: {
+      std::error_code ec;
+      // A file that is there but cannot be opened (a folder, no permission) is not a missing one.
+      if (std::filesystem::exists(path, ec)) unreadable() = "cannot be opened";
+      Log::error("Mediation config: cannot open " + path.string() + "; using the defaults");
+      return cache().emplace();
+    }
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string s = text.str();
   if (s.find_first_not_of(" \t\r\n") == std::string::npos) {
     cache().emplace();
     WriteConfig();

@@ -8,8 +8,10 @@
 // the wrong type, writes an error line and takes the defaults (for the whole file or that member);
 // an empty file becomes the defaults, written back. Setters load the file first when nothing is
 // cached, then write it (creating its folders); a file that exists but could not be read (not one
-// JSON object, a member of the wrong type, cannot be opened) is never written over: the setter
-// writes an error line naming it and returns false. Not thread-safe: one caller at a time.
+// JSON object, a member of the wrong type, cannot be opened, larger than kMaxFileBytes) is never
+// written over: the setter writes an error line naming it and returns false. Not thread-safe: one
+// caller at a time.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +49,8 @@ struct JoxMediationConfigData {
 class JoxMediation_Config {
  public:
   static constexpr const char* kRelativePath = "Assets/1JoxMediationSDK/Resources/jox_mediation_config.txt";
+  // A larger file is not this configuration (it is one line of about 400 bytes): refused unread.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   // The project folder the path above starts from (default: the current folder). Clears the cache.
   static void SetProjectRoot(const std::filesystem::path& root);

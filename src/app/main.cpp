@@ -7,15 +7,16 @@
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
 #include "analytics/messages/MessageJournal.h"
-#include "analytics/messages/OrvexEndpoints.h"
 #include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/Runner.h"
+#include "app/ServiceAddresses.h"
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Redact.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/DataFolder.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "plonko-gurbit: %s\n%s", error.c_str(), AppSettings::usage().c_str());
+    // The refused text may be an address with a password in it (say "--ab-url=http://u:p@host").
+    std::fprintf(stderr, "plonko-gurbit: %s\n%s", engine::withoutCredentials(error).c_str(), AppSettings::usage().c_str());
     return 2;
   }
   if (!settings.clock.empty() && !engine::WallClock::setLocalNow(settings.clock)) return 2;
@@ -80,11 +82,7 @@ int main(int argc, char** argv) {
   JoxMediation_IS_Adapter::buildAppKey = settings.mediationKey;
 
   // Service addresses from the settings; a bad one is refused with a line and left unset.
-  if (!settings.warehouseUrl.empty() && !orvex::OrvexEndpoints::SetWarehouseUrl(settings.warehouseUrl))
-    engine::Log::error("Bad warehouse address: " + settings.warehouseUrl);
-  if (!settings.abUrl.empty() && !orvex::OrvexEndpoints::SetAbUrl(settings.abUrl)) engine::Log::error("Bad A/B address: " + settings.abUrl);
-  if (!settings.probeUrls.empty() && !orvex::OrvexEndpoints::SetProbeUrls(settings.probeUrls))
-    engine::Log::error("Bad probe addresses: " + settings.probeUrls);
+  app::applyServiceAddresses(settings);
 
   // Waiting analytics messages are journalled beside the settings, so a kill does not lose them.
   orvex::MessageJournal::SetFolder(folder.string());

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
+
 namespace {
 
 using nlohmann::json;
@@ -27,13 +29,16 @@ std::string shortNumber(float v) {
 }  // namespace
 
 json ContentReader::parseFile(const std::filesystem::path& file, const std::string& shown) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(shown + ": cannot be read (missing or not accessible)");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(shown + ": cannot be read");
+  std::string text;
+  switch (engine::readBoundedFile(file, kMaxFileBytes, text)) {
+    case engine::BoundedRead::CannotOpen: throw ContentError(shown + ": cannot be read (missing or not accessible)");
+    case engine::BoundedRead::ReadFailed: throw ContentError(shown + ": cannot be read");
+    case engine::BoundedRead::TooLarge:
+      throw ContentError(shown + ": larger than " + std::to_string(kMaxFileBytes) + " bytes, not a content table");
+    case engine::BoundedRead::Ok: break;
+  }
   try {
-    return json::parse(text.str());
+    return json::parse(text);
   } catch (const json::parse_error& e) {
     // The library's text carries the line and column of the fault.
     throw ContentError(shown + ": not valid JSON (" + e.what() + ")");

@@ -22,7 +22,8 @@ class ContentReader {
   ContentReader(const nlohmann::json& value, std::string where) : value_(&value), where_(std::move(where)) {}
 
   // Reads and parses a whole file; `shown` is the name used in messages. Throws ContentError when the
-  // file is missing or unreadable or is not JSON.
+  // file is missing or unreadable, larger than kMaxFileBytes (the largest table is 34 KB) or not JSON.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
   static nlohmann::json parseFile(const std::filesystem::path& file, const std::string& shown);
 
   const nlohmann::json& value() const { return *value_; }

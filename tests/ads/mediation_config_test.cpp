@@ -89,6 +89,22 @@ TEST_F(MediationConfigTest, BadFilesGiveAClearLineAndTheDefaults) {
   EXPECT_EQ(JoxMediation_Config::ReadConfig().fmediationVersion, "v3");
 }
 
+TEST_F(MediationConfigTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
+  // A device that never ends, and a plain file one byte over the limit.
+  std::filesystem::create_directories(file().parent_path());
+  std::filesystem::create_symlink("/dev/zero", file());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "/dev/zero" : "a large file");
+    JoxMediation_Config::ClearCache();
+    engine::LogCapture log;
+    EXPECT_EQ(JoxMediation_Config::ReadConfig(), JoxMediationConfigData{});
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "is larger than 1048576 bytes, not a configuration; using the defaults"));
+    EXPECT_FALSE(JoxMediation_Config::SetSdkVersion("v3")) << "nor is it written over";
+    std::filesystem::remove(file());
+    write(std::string(JoxMediation_Config::kMaxFileBytes + 1, ' '));
+  }
+}
+
 // A file that is there but could not be read is never written over: every setter refuses with an
 // error line naming the file, and the file keeps every byte.
 TEST_F(MediationConfigTest, SettersNeverWriteOverAFileTheyCouldNotRead) {

@@ -221,6 +221,11 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
       {"invalid JSON", {}, "templates.json", ": not valid JSON (",
        [](const fs::path& dir) { write(dir / "templates.json", R"({"animal": {)"); }},
       {"missing file", {}, "stage.json", ": cannot be read", [](const fs::path& dir) { fs::remove(dir / "stage.json"); }},
+      {"a device that never ends", {}, "art.json", ": larger than 16777216 bytes, not a content table",
+       [](const fs::path& dir) {
+         fs::remove(dir / "art.json");
+         fs::create_symlink("/dev/zero", dir / "art.json");
+       }},
       {"six daily lists", [](Files& f) { f.meta["daily_rewards"].erase(6); },
        "meta.json", R"(: "daily_rewards" has 6 entries, needs 7)"},
       {"a day without units", [](Files& f) { f.meta["daily_rewards"][2]["items"] = json::array(); },

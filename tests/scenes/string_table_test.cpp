@@ -140,6 +140,12 @@ TEST(StringTableTest, TablesThatLackAKeyOrAreMalformedAreRefused) {
     EXPECT_FALSE(Texts::read(dir / "strings.json", error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+  // A device in its place is refused at the size limit instead of filling the memory.
+  fs::remove(dir / "strings.json");
+  fs::create_symlink("/dev/zero", dir / "strings.json");
+  std::string error;
+  EXPECT_FALSE(Texts::read(dir / "strings.json", error));
+  EXPECT_NE(error.find("larger than 16777216 bytes, not a string table"), std::string::npos) << error;
 }
 
 TEST(StringTableTest, LookupsFollowTheLanguageAndFormatTheirArguments) {

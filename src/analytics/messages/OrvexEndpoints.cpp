@@ -75,21 +75,54 @@ std::string OrvexEndpoints::WithoutCredentials(std::string_view url) {
   return out;
 }
 
+namespace {
+
+// The accepted form of a non-empty address in `kept` (a view into `bare`), or the reason it is refused.
+std::string check(std::string_view url, std::string& bare, std::string_view& kept) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "it holds a space or a control character";
+  size_t schemeEnd = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
+  if (schemeEnd == 0) return "it does not start with http:// or https://";
+  bare = OrvexEndpoints::WithoutCredentials(url);
+  kept = bare;
+  while (kept.size() > schemeEnd && kept.back() == '/') kept.remove_suffix(1);
+  if (kept.size() == schemeEnd || kept[schemeEnd] == '/') return "it names no host";
+  if (kept.find_first_of("?#") != std::string_view::npos) return "a base address takes no query (?) or fragment (#)";
+  return {};
+}
+
+}  // namespace
+
+std::string OrvexEndpoints::RefusalReason(std::string_view url) {
+  if (url.empty()) return {};
+  std::string bare;
+  std::string_view kept;
+  return check(url, bare, kept);
+}
+
+std::string OrvexEndpoints::ProbeRefusalReason(std::string_view text) {
+  size_t count = 0;
+  while (true) {
+    const size_t comma = text.find(',');
+    ++count;
+    if (std::string why = RefusalReason(text.substr(0, comma)); !why.empty())
+      return "address " + std::to_string(count) + ": " + why;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (count != 1 && count != 3) return "it needs one address or three, got " + std::to_string(count);
+  return {};
+}
+
 bool OrvexEndpoints::Normalise(std::string_view url, std::string& out, std::string_view setting) {
   if (url.empty()) {
     out.clear();
     return true;
   }
-  for (char c : url)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-  size_t schemeEnd = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
-  if (schemeEnd == 0) return false;
-  std::string bare = WithoutCredentials(url);
+  std::string bare;
+  std::string_view kept;
+  if (!check(url, bare, kept).empty()) return false;
   const bool hadCredentials = bare.size() != url.size();
-  std::string_view kept = bare;
-  while (kept.size() > schemeEnd && kept.back() == '/') kept.remove_suffix(1);
-  if (kept.size() == schemeEnd || kept[schemeEnd] == '/' || kept.find_first_of("?#") != std::string_view::npos)
-    return false;
   if (hadCredentials) {
     std::cerr << "Orvex: " << (setting.empty() ? std::string_view("a service address") : setting)
               << " held a user name and password; they were removed and are never sent, logged or stored\n";

@@ -47,6 +47,10 @@ class OrvexEndpoints {
   // host). `setting` names the value in the warning written when credentials were removed.
   static bool Normalise(std::string_view url, std::string& out, std::string_view setting = {});
   static bool ParseProbeUrls(std::string_view commaSeparated, ProbeUrls& out, std::string_view setting = {});
+  // Why Normalise refuses `url` ("" when it accepts it), in words that never quote the address, so
+  // a refused value with a password in it can be reported without showing the password.
+  static std::string RefusalReason(std::string_view url);
+  static std::string ProbeRefusalReason(std::string_view commaSeparated);
   // The address without the user information of its authority ("user:secret@"); anything that
   // is not an absolute address (a path alone) comes back as it is.
   static std::string WithoutCredentials(std::string_view url);

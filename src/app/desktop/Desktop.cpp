@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redact.h"
 
 #include <SDL.h>
 
@@ -37,7 +38,7 @@ int runDesktop(engine::Engine& engine, const AppSettings& settings) {
   // Only web addresses go to the system's browser.
   engine::Application::setURLOpener([](const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-      engine::Log::warning("Not opened (not a web address): " + url);
+      engine::Log::warning("Not opened (not a web address): " + engine::withoutCredentials(url));
       return;
     }
     if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warning(std::string("The address could not be opened: ") + SDL_GetError());

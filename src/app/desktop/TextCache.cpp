@@ -3,17 +3,18 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "app/desktop/FontLocator.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace app {
 namespace {
 
-// The font file, read once per process: 5 MB for the CJK face, shared by every cache.
+// The font file, read once per process: 5 MB for the CJK face, shared by every cache. The largest
+// CJK collections are about 30 MB; a file past the limit is not a font to load whole.
+constexpr std::size_t kMaxFontBytes = 128u << 20;
 std::shared_ptr<const std::vector<unsigned char>> loadFontData() {
   static std::mutex m;
   static std::string loadedPath;
@@ -23,9 +24,13 @@ std::shared_ptr<const std::vector<unsigned char>> loadFontData() {
   if (data && path == loadedPath) return data;
   auto bytes = std::make_shared<std::vector<unsigned char>>();
   if (!path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes->empty()) engine::Log::error("Cannot read the font file " + path);
+    std::string read;
+    const engine::BoundedRead result = engine::readBoundedFile(path, kMaxFontBytes, read);
+    bytes->assign(read.begin(), read.end());
+    if (result == engine::BoundedRead::TooLarge)
+      engine::Log::error("The font file " + path + " is larger than " + std::to_string(kMaxFontBytes) + " bytes; it is not used");
+    else if (bytes->empty())
+      engine::Log::error("Cannot read the font file " + path);
   }
   loadedPath = path;
   data = bytes;

@@ -17,12 +17,27 @@ namespace app {
 
 int ScriptRunner::run(std::istream& in) {
   int errors = 0;
-  int n = 0;
   // A stop request (a signal) ends the script like its own `quit`, also one made while no frame ran.
-  for (std::string line; !quit_ && !quitIfStopRequested(engine_) && std::getline(in, line);)
-    if (!runLine(line, ++n)) errors++;
+  auto goOn = [&] { return !quit_ && !quitIfStopRequested(engine_); };
+  const ScriptLines::Handler onLine = [&](const ScriptLines::Line& line) {
+    if (!runLine(line)) errors++;
+    return goOn();
+  };
+  ScriptLines lines;
+  char buf[4096];
+  while (!lines.stopped() && goOn() && in) {
+    in.read(buf, sizeof buf);
+    if (in.gcount() > 0) lines.feed(std::string_view(buf, static_cast<size_t>(in.gcount())), onLine);
+  }
+  if (!lines.stopped() && goOn()) lines.finish(onLine);
   out_.flush();
   return errors;
+}
+
+bool ScriptRunner::runLine(const ScriptLines::Line& line) {
+  if (line.error.empty()) return runLine(line.text, line.number);
+  out_ << "ERROR line " << line.number << ": " << line.error << '\n';
+  return false;
 }
 
 bool ScriptRunner::runLine(const std::string& line, int lineNumber) {

@@ -8,6 +8,7 @@
 
 #include "app/headless/PointerDriver.h"
 #include "app/headless/ScriptCommand.h"
+#include "app/headless/ScriptLines.h"
 
 namespace engine {
 class Engine;
@@ -19,8 +20,10 @@ class ScriptRunner {
  public:
   ScriptRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), pointer_(engine) {}
 
-  // Runs every line of `in`; returns the number of error lines written.
+  // Runs every line of `in` (within the bounds of ScriptLines); returns the number of error lines written.
   int run(std::istream& in);
+  // Runs a line of ScriptLines, or writes its error line; false when it was an error.
+  bool runLine(const ScriptLines::Line& line);
   // Runs one line (numbered for error lines); false when it was an error.
   bool runLine(const std::string& line, int lineNumber);
   // Carries out a parsed command; returns the error text, empty when done.

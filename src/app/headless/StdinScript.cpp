@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "app/StopSignal.h"
 #include "app/headless/ScriptRunner.h"
@@ -13,18 +14,13 @@
 namespace app {
 
 void runStdinScript(ScriptRunner& runner, engine::Engine& engine) {
-  std::string pending;
-  int number = 0;
-  auto runComplete = [&] {
-    for (size_t nl; !runner.quitRequested() && (nl = pending.find('\n')) != std::string::npos;) {
-      std::string line = pending.substr(0, nl);
-      pending.erase(0, nl + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      runner.runLine(line, ++number);
-      std::cout.flush();
-    }
+  ScriptLines lines;
+  const ScriptLines::Handler onLine = [&](const ScriptLines::Line& line) {
+    runner.runLine(line);
+    std::cout.flush();
+    return !runner.quitRequested();
   };
-  while (!runner.quitRequested() && !quitIfStopRequested(engine)) {
+  while (!lines.stopped() && !runner.quitRequested() && !quitIfStopRequested(engine)) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&in, 1, 100);  // wake now and then to see a stop request
     if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
@@ -33,14 +29,10 @@ void runStdinScript(ScriptRunner& runner, engine::Engine& engine) {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // end of input
-    pending.append(buf, static_cast<size_t>(n));
-    runComplete();
+    lines.feed(std::string_view(buf, static_cast<size_t>(n)), onLine);
   }
   // A last line without its newline still runs.
-  if (!pending.empty() && !runner.quitRequested() && !quitIfStopRequested(engine)) {
-    pending += '\n';
-    runComplete();
-  }
+  if (!lines.stopped() && !runner.quitRequested() && !quitIfStopRequested(engine)) lines.finish(onLine);
   std::cout.flush();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redact.h"
 #include "engine/settings/PlayerPrefs.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ std::string Application::deviceUniqueIdentifier() {
 
 void Application::openURL(const std::string& url) {
   g_urls.push_back(url);
-  Log::info("Open URL: " + url);
+  Log::info("Open URL: " + withoutCredentials(url));
   if (g_opener) g_opener(url);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/text/Texts.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -45,12 +45,19 @@ State& loaded() {
 
 std::optional<Texts::Book> Texts::read(const std::filesystem::path& file, std::string& error) {
   const std::string shown = file.string();
-  std::ifstream in(file);
-  if (!in) {
-    error = shown + ": cannot be read";
-    return std::nullopt;
+  std::string text;
+  // The shipped table is a few dozen KB: a file past the limit (a device, a wrong path) is not read.
+  constexpr std::size_t kMaxBytes = 16u << 20;
+  switch (readBoundedFile(file, kMaxBytes, text)) {
+    case BoundedRead::Ok: break;
+    case BoundedRead::TooLarge:
+      error = shown + ": larger than " + std::to_string(kMaxBytes) + " bytes, not a string table";
+      return std::nullopt;
+    default:
+      error = shown + ": cannot be read";
+      return std::nullopt;
   }
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !root.is_object()) {
     error = shown + ": not a JSON object";
     return std::nullopt;
