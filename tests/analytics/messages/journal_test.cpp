@@ -147,3 +147,22 @@ TEST_F(JournalTest, ADamagedJournalIsMovedAsideAndAFreshOneIsUsed) {
   ASSERT_TRUE(awaitRecords(1, 5.0));
   EXPECT_EQ(adsDeliveries(), (std::map<std::string, int>{{"kept", 1}}));
 }
+
+// Stored at a pause and journalled as well, with one stored entry unreadable: after a kill each
+// message is still sent once (the stored wrappers keep their own identities).
+TEST_F(JournalTest, AnUnreadableStoredEntryDoesNotMakeTheOthersTwice) {
+  startSdk();
+  for (int i = 0; i < 3; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
+  ASSERT_TRUE(awaitJournal(3));
+  eng().setPause(true);
+  ASSERT_EQ(Stored("Request_Queue_size"), "3");
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_0", "{not json");
+
+  killAndRestart();
+  useWarehouse();
+  startSdk();
+  DWHLog::Log();
+  ASSERT_TRUE(awaitRecords(3, 5.0));
+  realTime(1.2);
+  EXPECT_EQ(adsDeliveries(), (std::map<std::string, int>{{"w0", 1}, {"w1", 1}, {"w2", 1}}));
+}
