@@ -4,11 +4,15 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/DevPage.h"
 #include "devserver/GrowingThreadPool.h"
+#include "devserver/LoopbackAddress.h"
 #include "devserver/LoopbackHttpServer.h"
 #include "devserver/WarehousePaths.h"
 
@@ -39,7 +43,17 @@ RecordedRequest recordOf(const httplib::Request& req) {
     }
   }
   r.body = req.body;
+  r.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch()).count();
   return r;
+}
+
+// A query value as a count; `fallback` when absent or not a plain decimal number.
+std::uint64_t countParam(const httplib::Request& req, const char* key, std::uint64_t fallback) {
+  if (!req.has_param(key)) return fallback;
+  const std::string v = req.get_param_value(key);
+  if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) return fallback;
+  return std::strtoull(v.c_str(), nullptr, 10);
 }
 
 std::string shortBody(const std::string& body) {
@@ -69,6 +83,10 @@ int DevServer::start(int port) {
   std::lock_guard<std::mutex> life(lifeMutex_);
   if (http_) throw std::runtime_error("the development service is already running");
   if (port < 0 || port > 65535) throw std::runtime_error("port " + std::to_string(port) + " is out of range");
+  const std::string& host = options_.host;
+  if (!options_.allowNonLoopback && !isLoopbackAddress(host))
+    throw std::runtime_error(host + " is not a loopback address; the development service listens on this machine only "
+                             "unless allowed explicitly");
   stopping_ = false;
   auto http = std::make_unique<LoopbackHttpServer>(stopping_);
   http->new_task_queue = [] { return new GrowingThreadPool(kMaxWorkers); };
@@ -81,8 +99,8 @@ int DevServer::start(int port) {
     ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   routes(*http);
-  int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  int bound = port == 0 ? http->bind_to_any_port(host) : (http->bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   http->widenBacklog();
   listener_ = std::thread([h = http.get()] { h->listen_after_bind(); });
   // The library's stop() only ends a listener that has begun its loop: wait for that (microseconds).
@@ -109,7 +127,13 @@ void DevServer::stop() {
 
 bool DevServer::running() const { return port_.load() != 0; }
 int DevServer::port() const { return port_.load(); }
-std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()); }
+std::string DevServer::baseUrl() const {
+  // A wildcard address is reached through loopback; an IPv6 address goes in brackets.
+  std::string host = options_.host;
+  if (host == "0.0.0.0" || host == "::" || host.empty()) host = "127.0.0.1";
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return "http://" + host + ":" + std::to_string(port_.load());
+}
 
 std::vector<RecordedRequest> DevServer::records() const { return recorder_.all(); }
 std::vector<RecordedRequest> DevServer::records(const std::string& path) const { return recorder_.forPath(path); }
@@ -126,8 +150,31 @@ void DevServer::setAbAnswer(std::string text) { ab_.set(std::move(text)); }
 void DevServer::clearAbAnswer() { ab_.clear(); }
 
 void DevServer::routes(LoopbackHttpServer& http) {
+  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const bool control = req.path == "/" || req.path == "/favicon.ico" || req.path.rfind("/_", 0) == 0;
+    if (!control || fromThisMachine(req)) return httplib::Server::HandlerResponse::Unhandled;
+    log(req.method + " " + req.path + " refused: the request names another host or comes from another origin");
+    answerJson(res, 403, nlohmann::json{{"error", "the development service answers this machine only"}}.dump());
+    return httplib::Server::HandlerResponse::Handled;
+  });
+
+  http.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    const PageAsset& page = pageAsset("/");
+    res.set_content(page.text.data(), page.text.size(), page.type);
+  });
+  http.Get("/_page/.*", [](const httplib::Request& req, httplib::Response& res) {
+    const PageAsset& asset = pageAsset(req.path);
+    if (asset.text.empty()) return answerJson(res, 404, R"({"error":"no such file"})");
+    res.set_content(asset.text.data(), asset.text.size(), asset.type);
+  });
+  // Browsers ask for an icon with the page; it is not a message.
+  http.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  http.Get("/_live", [this](const httplib::Request& req, httplib::Response& res) { answerJson(res, 200, liveJson(req)); });
+
   http.Get("/_records", [this](const httplib::Request& req, httplib::Response& res) {
-    answerJson(res, 200, recorder_.toJson(req.get_param_value("path")));
+    answerJson(res, 200,
+               recorder_.toJson(req.get_param_value("path"), countParam(req, "since", 0),
+                                countParam(req, "limit", std::numeric_limits<std::size_t>::max())));
   });
   auto clearRecordsRoute = [this](const httplib::Request&, httplib::Response& res) {
     recorder_.clear();
@@ -141,6 +188,10 @@ void DevServer::routes(LoopbackHttpServer& http) {
     answerJson(res, 200, kOkBody);
   });
   http.Post("/_faults", [this](const httplib::Request& req, httplib::Response& res) { postFaults(req, res); });
+  http.Get("/_ab", [this](const httplib::Request&, httplib::Response& res) {
+    AbAnswerSource::Answer a = ab_.current();
+    answerJson(res, a.status, a.body);
+  });
   http.Post("/_ab", [this](const httplib::Request& req, httplib::Response& res) {
     if (!nlohmann::json::accept(req.body)) log("POST /_ab: the new A/B answer is not JSON; serving it as given");
     ab_.set(req.body);
@@ -159,17 +210,24 @@ void DevServer::routes(LoopbackHttpServer& http) {
   http.Delete(".*", any);
 }
 
+bool DevServer::fromThisMachine(const httplib::Request& req) const {
+  if (options_.allowNonLoopback && !isLoopbackAddress(options_.host)) return true;  // asked for explicitly
+  const std::string host = req.get_header_value("Host");
+  if (!host.empty() && !isLoopbackHostHeader(host)) return false;  // a foreign name resolved to this machine
+  // Browsers name the page a request comes from; only the service's own page may use these routes.
+  if (!req.has_header("Origin")) return true;
+  return !host.empty() && req.get_header_value("Origin") == "http://" + host;
+}
+
+std::string DevServer::liveJson(const httplib::Request& req) const {
+  return R"({"summary":)" + recorder_.summaryJson() + R"(,"faults":)" + faults_.toJson() + R"(,"records":)" +
+         recorder_.toJson({}, countParam(req, "since", 0), kLiveRecords, kLiveBodyBytes) + "}";
+}
+
 void DevServer::postFaults(const httplib::Request& req, httplib::Response& res) {
-  auto j = nlohmann::json::parse(req.body, nullptr, false);
-  if (j.is_discarded()) return answerError(res, "the body is not JSON");
   std::vector<FaultSetting> settings;
-  for (const auto& item : j.is_array() ? j : nlohmann::json::array({j})) {
-    FaultSetting s;
-    std::string error;
-    if (!FaultSetting::parse(item, s, error)) return answerError(res, error);
-    settings.push_back(std::move(s));
-  }
-  // All or nothing: nothing is applied when one entry is refused.
+  std::string error;
+  if (!parseFaultSettings(req.body, settings, error)) return answerError(res, error);
   for (const auto& s : settings) {
     if (s.clear) faults_.clear(s.path);
     else faults_.set(s.path, s.fault);
@@ -182,25 +240,49 @@ void DevServer::serve(const httplib::Request& req, httplib::Response& res) {
   RecordedRequest rec = recordOf(req);
   std::string line = rec.method + " " + rec.path + (rec.query.empty() ? "" : "?" + rec.query) +
                      (isKnownPath(rec.path) ? "" : " [unknown path]");
-  std::string body = rec.body;
-  recorder_.add(std::move(rec));
+  const std::string body = shortBody(rec.body);
 
   Fault fault = faults_.take(req.path);
   if (fault.delayMs > 0) line += " delay " + std::to_string(fault.delayMs) + " ms,";
-  if (fault.hang || fault.drop) {
-    log(line + (fault.hang ? " hang" : " dropped") + shortBody(body));
-    if (fault.delayMs > 0 && !waitUnlessStopping(fault.delayMs)) return LoopbackHttpServer::dropCurrentConnection();
-    if (fault.hang && !hang()) log(line + " hang refused: " + std::to_string(kMaxHung) + " requests hang already; dropped");
-    return LoopbackHttpServer::dropCurrentConnection();
-  }
+  // A held answer keeps a worker for its whole wait: beyond kMaxHeld of them the connection drops.
+  const bool held = fault.hang || fault.delayMs > 0;
+  const bool refused = held && !takeHeld();
+  struct Release {
+    DevServer* self;
+    bool active;
+    ~Release() {
+      if (active) self->releaseHeld();
+    }
+  } release{this, held && !refused};
 
   AbAnswerSource::Answer answer{200, kOkBody};
-  if (req.path == kAbPath) answer = ab_.current();
-  if (fault.status != 0) answer.status = fault.status;
-  if (fault.body) answer.body = *fault.body;
-  else if (fault.status != 0) answer.body = nlohmann::json{{"fault", fault.status}}.dump();
-  log(line + " " + std::to_string(answer.status) + (fault.active() ? " (fault)" : "") + shortBody(body));
+  if (fault.hang || fault.drop || refused) {
+    answer.status = 0;
+  } else {
+    if (req.path == kAbPath) answer = ab_.current();
+    if (fault.status != 0) answer.status = fault.status;
+    if (fault.body) answer.body = *fault.body;
+    else if (fault.status != 0) answer.body = nlohmann::json{{"fault", fault.status}}.dump();
+  }
+  rec.status = answer.status;
+  rec.fault = fault.active();
+  for (const auto& d : recorder_.add(std::move(rec)))
+    log("records full (" + std::to_string(RequestRecorder::kMaxKept) + " requests or " +
+        std::to_string(RequestRecorder::kMaxKeptBytes >> 20) + " MiB): dropped the oldest, #" + std::to_string(d.seq) +
+        " " + d.method + " " + d.path + " of " + std::to_string(d.bytes) + " bytes");
 
+  if (refused) {
+    log(line + (fault.hang ? " hang" : " delay") + " refused: " + std::to_string(kMaxHeld) +
+        " answers are held already; dropped" + body);
+    return LoopbackHttpServer::dropCurrentConnection();
+  }
+  if (fault.hang || fault.drop) {
+    log(line + (fault.hang ? " hang" : " dropped") + body);
+    if (fault.delayMs > 0 && !waitUnlessStopping(fault.delayMs)) return LoopbackHttpServer::dropCurrentConnection();
+    if (fault.hang) waitUnlessStopping(options_.hangLimitMs);
+    return LoopbackHttpServer::dropCurrentConnection();
+  }
+  log(line + " " + std::to_string(answer.status) + (fault.active() ? " (fault)" : "") + body);
   if (fault.delayMs > 0 && !waitUnlessStopping(fault.delayMs)) return LoopbackHttpServer::dropCurrentConnection();
   answerJson(res, answer.status, answer.body);
 }
@@ -219,15 +301,15 @@ bool DevServer::waitUnlessStopping(int ms) {
   }
 }
 
-bool DevServer::hang() {
-  if (hung_.fetch_add(1) >= kMaxHung) {
-    hung_.fetch_sub(1);
+bool DevServer::takeHeld() {
+  if (held_.fetch_add(1) >= kMaxHeld) {
+    held_.fetch_sub(1);
     return false;
   }
-  waitUnlessStopping(options_.hangLimitMs);
-  hung_.fetch_sub(1);
   return true;
 }
+
+void DevServer::releaseHeld() { held_.fetch_sub(1); }
 
 void DevServer::log(const std::string& line) const {
   if (options_.log) options_.log(line);

@@ -3,6 +3,7 @@
 // first, close the connection without an answer, or hold the request until the service stops.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -33,5 +34,9 @@ struct FaultSetting {
   // Returns false with a readable reason in `error`.
   static bool parse(const nlohmann::json& j, FaultSetting& out, std::string& error);
 };
+
+// A POST /_faults body: one setting or an array of them. All or nothing: false with the reason of
+// the first refused entry (or of a body that is not JSON), and `out` empty.
+bool parseFaultSettings(const std::string& body, std::vector<FaultSetting>& out, std::string& error);
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -46,12 +47,12 @@ class SliceSocketStream final : public httplib::Stream {
  public:
   SliceSocketStream(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
 
-  bool is_readable() const override { return buffered() || waitFor(POLLIN, LoopbackHttpServer::kIoTimeoutMs); }
+  bool is_readable() const override { return buffered() || waitFor(POLLIN, readBudgetMs()); }
   bool is_writable() const override { return waitFor(POLLOUT, LoopbackHttpServer::kIoTimeoutMs); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (!buffered()) {
-      if (!waitFor(POLLIN, LoopbackHttpServer::kIoTimeoutMs)) return -1;
+      if (!waitFor(POLLIN, readBudgetMs())) return fail();
       ssize_t n;
       do n = ::recv(fd_, buf_, sizeof buf_, 0);
       while (n < 0 && errno == EINTR);
@@ -60,6 +61,8 @@ class SliceSocketStream final : public httplib::Stream {
       len_ = static_cast<size_t>(n);
     }
     size_t n = std::min(size, len_ - pos_);
+    if (requestBytes_ + n > LoopbackHttpServer::kMaxRequestBytes) return fail();  // endless headers, say
+    requestBytes_ += n;
     std::memcpy(ptr, buf_ + pos_, n);
     pos_ += n;
     return static_cast<ssize_t>(n);
@@ -77,11 +80,32 @@ class SliceSocketStream final : public httplib::Stream {
   void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(fd_, false, ip, port); }
   socket_t socket() const override { return fd_; }
 
-  // Whether a next request starts within `ms`; false when the service is stopping.
-  bool nextRequestWithin(int ms) const { return buffered() || waitFor(POLLIN, ms); }
+  bool failed() const { return failed_; }
+
+  // Whether a next request starts within `ms`; false when the service is stopping. When it does,
+  // that request has kRequestReadMs from now to arrive whole, however slowly its bytes trickle in.
+  bool nextRequestWithin(int ms) {
+    if (!buffered() && !waitFor(POLLIN, ms)) return false;
+    readDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopbackHttpServer::kRequestReadMs);
+    requestBytes_ = 0;
+    return true;
+  }
 
  private:
   bool buffered() const { return pos_ < len_; }
+
+  // A request that did not arrive in time or in bounds ends its connection: what follows on it is
+  // the rest of that request, not a next one.
+  ssize_t fail() {
+    failed_ = true;
+    return -1;
+  }
+
+  // How long the next read may wait: the per-read timeout, cut to what is left of the request's time.
+  int readBudgetMs() const {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(readDeadline_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, LoopbackHttpServer::kIoTimeoutMs));
+  }
 
   bool waitFor(short events, int ms) const {
     for (int waited = 0; waited < ms; waited += kSliceMs) {
@@ -99,6 +123,9 @@ class SliceSocketStream final : public httplib::Stream {
   char buf_[4096];
   size_t pos_ = 0;
   size_t len_ = 0;
+  std::chrono::steady_clock::time_point readDeadline_{};
+  size_t requestBytes_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -136,7 +163,7 @@ bool LoopbackHttpServer::process_and_close_socket(socket_t sock) {
       if (!strm.nextRequestWithin(kKeepAliveMs)) break;
       bool closed = false;
       ok = process_request(strm, left == 1, closed, nullptr);
-      if (!ok || closed || tDropped) break;
+      if (!ok || closed || tDropped || strm.failed()) break;
     }
   }
   tCurrentSocket = -1;

@@ -1,9 +1,11 @@
 #pragma once
 // The HTTP server under the development service. It serves each connection itself (the library's
 // extension point for its TLS server) so that a handler can end the connection without an answer,
-// every wait on a socket gives up within 50 ms once the service is stopping, and a peer that went
-// away cannot raise SIGPIPE.
+// every wait on a socket gives up within 50 ms once the service is stopping, a peer that went
+// away cannot raise SIGPIPE, and a client that sends its request slowly, or without end, loses its
+// connection instead of keeping a worker.
 #include <atomic>
+#include <cstddef>
 
 #include <httplib.h>
 
@@ -26,6 +28,8 @@ class LoopbackHttpServer : public httplib::Server {
   void widenBacklog();
 
   static constexpr int kIoTimeoutMs = 5000;         // each read or write of a request must progress within this
+  static constexpr int kRequestReadMs = 5000;       // and a whole request (head and body) must arrive within this
+  static constexpr std::size_t kMaxRequestBytes = (8u << 20) + (64u << 10);  // the largest body and a head
   static constexpr int kKeepAliveMs = 2000;         // an idle connection is closed after this
   static constexpr int kMaxRequestsPerConnection = 100;
 

@@ -31,7 +31,14 @@ nlohmann::json RecordedRequest::toJson() const {
     if (it == h.end()) h[k] = v;
     else *it = it->get<std::string>() + ", " + v;
   }
-  return {{"seq", seq}, {"method", method}, {"path", path}, {"query", query}, {"headers", h}, {"body", body}};
+  return {{"seq", seq},   {"method", method}, {"path", path},     {"query", query}, {"headers", h},
+          {"body", body}, {"time", timeMs},   {"status", status}, {"fault", fault}};
+}
+
+std::size_t RecordedRequest::bytes() const {
+  std::size_t n = sizeof *this + method.size() + path.size() + query.size() + body.size();
+  for (const auto& [k, v] : headers) n += sizeof(std::pair<std::string, std::string>) + k.size() + v.size();
+  return n;
 }
 
 }  // namespace devserver

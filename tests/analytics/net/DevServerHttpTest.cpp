@@ -300,9 +300,9 @@ TEST(DevServerHang, EndsAfterTheHangLimitAndBeyondTheHangCountDropsAtOnce) {
   held.start();
   held.setFault("/hang", hang);
   std::vector<std::future<int>> waiting;
-  for (int i = 0; i < DevServer::kMaxHung; ++i)
+  for (int i = 0; i < DevServer::kMaxHeld; ++i)
     waiting.push_back(std::async(std::launch::async, hungCall, held.baseUrl() + "/hang", 20s));
-  ASSERT_TRUE(held.waitForRecords(DevServer::kMaxHung, 5s));
+  ASSERT_TRUE(held.waitForRecords(DevServer::kMaxHeld, 5s));
   std::this_thread::sleep_for(200ms);  // each recorded request has begun to hang
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(hungCall(held.baseUrl() + "/hang", 10s), 0);
