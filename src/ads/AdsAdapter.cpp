@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "game/StoredNumber.h"
 #include "platform/Services.h"
 
 using namespace engine;
@@ -33,7 +34,7 @@ bool AdsAdapter::releaseBuild() {
 #endif
 }
 
-int32_t AdsAdapter::adscount() { return PlayerPrefs::GetInt("ads_count", 0); }
+int32_t AdsAdapter::adscount() { return static_cast<int32_t>(readStoredNumber("ads_count", 0, 0, INT32_MAX - 1)); }
 void AdsAdapter::set_adscount(int32_t value) { PlayerPrefs::SetInt("ads_count", value); }
 
 void AdsAdapter::Awake() {

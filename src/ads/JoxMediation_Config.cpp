@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/BoundedFile.h"
 #include "platform/Services.h"
@@ -122,7 +123,9 @@ const JoxMediationConfigData& JoxMediation_Config::ReadConfig() {
     WriteConfig();
     return *cache();
   }
-  nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+  // The file is two levels deep; nothing deeper is of use, and a value is never printed deeper.
+  bool tooDeep = false;
+  nlohmann::json j = engine::parseBoundedJson(s, 16, tooDeep);
   if (j.is_discarded() || !j.is_object()) {
     unreadable() = "is not one JSON object";
     Log::error("Mediation config: " + path.string() + " is not one JSON object; using the defaults");

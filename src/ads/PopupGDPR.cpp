@@ -6,13 +6,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/text/Texts.h"
+#include "game/StoredNumber.h"
 #include "platform/Services.h"
 
 using namespace engine;
 
-bool PopupGDPR::rate_gdpr() { return PlayerPrefs::GetInt("rate_gdpr", 0) == 1; }
+bool PopupGDPR::rate_gdpr() { return readStoredNumber("rate_gdpr", 0, INT32_MIN, INT32_MAX) == 1; }
 void PopupGDPR::set_rate_gdpr(bool on) { PlayerPrefs::SetInt("rate_gdpr", on ? 1 : 0); }
-bool PopupGDPR::rate_gdpr_value() { return PlayerPrefs::GetInt("rate_gdpr_value", 0) == 1; }
+bool PopupGDPR::rate_gdpr_value() { return readStoredNumber("rate_gdpr_value", 0, INT32_MIN, INT32_MAX) == 1; }
 void PopupGDPR::set_rate_gdpr_value(bool on) { PlayerPrefs::SetInt("rate_gdpr_value", on ? 1 : 0); }
 
 void PopupGDPR::Awake() {

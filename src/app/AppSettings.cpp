@@ -31,6 +31,18 @@ std::string seedError(const std::string& name, const std::string& v) {
   return name + " is not a number: " + v;
 }
 
+// "540x960": both sides from 64 to 8192.
+bool parseWindow(const std::string& v, int& w, int& h) {
+  size_t x = v.find('x');
+  if (x == std::string::npos) return false;
+  uint64_t a = 0, b = 0;
+  if (!parseU64(v.substr(0, x), a) || !parseU64(v.substr(x + 1), b)) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
 bool validAds(const std::string& s) { return s == "complete" || s == "fail" || s == "unavailable" || s == "backup"; }
 bool validCheck(const std::string& s) { return platform::parseDependencyStatus(s).has_value(); }
 
@@ -94,6 +106,9 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
       if (!value(v)) return s;
       if (!parseU64(v, n) || n > 100000) { error = "--autoplay needs a level count: " + v; return s; }
       s.autoplay = static_cast<int>(n);
+    } else if (a == "--window") {
+      if (!value(v)) return s;
+      if (!parseWindow(v, s.windowW, s.windowH)) { error = "--window needs WIDTHxHEIGHT, each 64 to 8192: " + v; return s; }
     } else if (a == "--seconds" || a == "--screenshot-after") {
       if (!value(v)) return s;
       char* end = nullptr;
@@ -121,6 +136,7 @@ std::string AppSettings::usage() {
   --seconds S              headless run length when there is no script or bot (default 0)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-after S     in the window: close it after S seconds of real time (and write the shot)
+  --window WxH             window size; headless runs lay the frame out at it too (default 540x960)
   --font FILE              font for every text (default: fontconfig's CJK sans)  [PLONKO_FONT]
   --art-dir DIR            pictures of units and icons (default: beside the game)  [PLONKO_ART_DIR]
   --art-sheet FILE         draw every picture with its name into a PNG, then exit

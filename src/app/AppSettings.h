@@ -28,6 +28,9 @@ struct AppSettings {
   std::string artSheet;       // --art-sheet FILE: draw every picture with its name into a PNG and exit
   std::string lang;           // --lang zh|en, PLONKO_LANG: the language of the texts (remembered)
   double seconds = 0;         // --seconds S: headless run length without a script
+  // --window WxH: the window's size in points, and the screen headless runs lay the frame out on
+  // (0: 540x960, phone proportions).
+  int windowW = 0, windowH = 0;
   bool help = false;
 
   // Parses argv over the environment. Unknown flags or bad values fill `error`.

@@ -20,6 +20,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/DataFolder.h"
+#include "engine/settings/FolderLock.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "meta/RatingPopup.h"
@@ -63,6 +64,16 @@ int main(int argc, char** argv) {
   app::installStopSignals();
 
   auto folder = engine::DataFolder::resolve(settings.dataDir);
+  // Before the store is opened and before any waiting message can be sent: a second game on the
+  // folder stops here, and the first keeps its progress and its messages to itself.
+  engine::FolderLock::Outcome lockOutcome{};
+  std::string lockMessage;
+  const auto folderLock = engine::FolderLock::acquire(folder, lockOutcome, lockMessage);
+  if (lockOutcome == engine::FolderLock::Outcome::Busy) {
+    std::fprintf(stderr, "plonko-gurbit: %s\n", lockMessage.c_str());
+    return 1;
+  }
+  if (!folderLock) engine::Log::warning("DataFolder: " + lockMessage);
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(folder));
   engine::PlayerPrefs::bind(store.get());
   if (!app::chooseLanguage(settings.lang, error)) {
@@ -91,6 +102,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::Engine engine;
+    // Headless runs lay the frame out as a window of this size would (the pointer, the dump).
+    if (settings.windowW > 0) engine.setScreenSize(settings.windowW, settings.windowH);
     app::quitOnStopRequest(engine);
     orvex_host::EngineOrvexHost host;
     // The SDK itself is started by the ad facade of the first scene.

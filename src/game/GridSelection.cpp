@@ -1,6 +1,10 @@
 #include "game/GridSelection.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/WorldPointer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -55,13 +59,81 @@ bool GridSelection::highlighted(int i) const {
   return i >= 0 && static_cast<size_t>(i) < grid_sprites.size() && grid_sprites[static_cast<size_t>(i)]->enabled();
 }
 
+GridSelection::DropKind GridSelection::dropKindAt(int i) const {
+  LevelControl* lc = LevelControl::instance;
+  Ally* held = Ally::current;
+  if (!lc || !held || i < 0 || static_cast<size_t>(i) >= grids.size()) return DropKind::none;
+  const Transform* c = grids[static_cast<size_t>(i)];
+  if (held->grid == c) return DropKind::move;  // back onto its own cell
+  // As the drop decides: the first unit standing there.
+  for (const Ally* a : lc->allies) {
+    if (a == held || a->grid != c) continue;
+    bool twin = a->animalType == held->animalType && a->evolution == held->evolution && a->evolution <= ::evolution::e9;
+    return twin ? DropKind::merge : DropKind::none;
+  }
+  return DropKind::move;
+}
+
 void GridSelection::UnSelectGrid() {
   for (ShapeRenderer* s : grid_sprites) s->setEnabled(false);
   current_grid = nullptr;
 }
 
-static void showDeleteButton(bool on) {
-  if (UIController::instace && UIController::instace->btn_delete) UIController::instace->btn_delete->setActive(on);
+std::optional<std::array<Vec2, 4>> GridSelection::screenQuad(int i) const {
+  Camera* c = cam ? cam : Camera::main();
+  if (!c || i < 0 || static_cast<size_t>(i) >= grid_sprites.size()) return std::nullopt;
+  const ShapeRenderer* s = grid_sprites[static_cast<size_t>(i)];
+  const Transform& t = s->transform();
+  const float hx = s->size.x / 2, hz = s->size.z / 2;
+  std::array<Vec2, 4> out;
+  const Vec3 corners[4] = {{-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}};
+  for (int k = 0; k < 4; ++k) {
+    Vec3 p = c->WorldToScreenPoint(t.transformPoint(corners[k]));
+    if (p.z < c->nearClipPlane) return std::nullopt;
+    out[static_cast<size_t>(k)] = {p.x, p.y};
+  }
+  return out;
+}
+
+void GridSelection::placeBin() const {
+  GameObject* bin = UIController::instace ? UIController::instace->btn_delete : nullptr;
+  auto* rt = bin ? bin->getComponent<RectTransform>() : nullptr;
+  if (!rt || rt->sizeDelta.x <= 0) return;
+  // The grid's extent on screen.
+  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  for (size_t i = 0; i < grid_sprites.size(); ++i)
+    if (auto q = screenQuad(static_cast<int>(i)))
+      for (Vec2 p : *q) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      }
+  if (left > right) return;
+  const Engine& e = Engine::instance();
+  const float sw = static_cast<float>(e.screenWidth()), sh = static_cast<float>(e.screenHeight());
+  Rect now = rt->screenRect();
+  const float w = now.w, h = now.h, gap = std::max(6.0f, w * 0.12f);
+  // Right of the grid, level with its back half, where a wide window has room; otherwise above the
+  // back row's right end.
+  Rect want;
+  if (right + gap + w <= sw - gap) want = {right + gap, std::max(gap, top), w, h};
+  else want = {std::max(gap, right - w), std::max(gap, top - gap - h), w, h};
+  want.x = std::clamp(want.x, 0.0f, std::max(0.0f, sw - w));
+  want.y = std::clamp(want.y, 0.0f, std::max(0.0f, sh - h));
+  // Screen pixels to canvas units (y up) at the bin's own scale.
+  const float k = rt->sizeDelta.x / w;
+  rt->anchoredPosition.x += (want.x - now.x) * k;
+  rt->anchoredPosition.y -= (want.y - now.y) * k;
+}
+
+static void showDeleteButton(bool on, const GridSelection* grid) {
+  GameObject* bin = UIController::instace ? UIController::instace->btn_delete : nullptr;
+  if (!bin) return;
+  if (on && !bin->activeSelf()) {
+    bin->setActive(true);
+    grid->placeBin();
+  } else if (!on) {
+    bin->setActive(false);
+  }
 }
 
 void GridSelection::Update() {
@@ -81,7 +153,7 @@ void GridSelection::Update() {
     bool onCell = any && hit.collider && (Layers::mask(hit.collider->gameObject()->layer()) & grid_layer) != 0;
     if (any && Ally::current && hit.collider) {
       Ally::current->transform().setPosition(hit.point);
-      showDeleteButton(lc->cur_level > 2);
+      showDeleteButton(lc->cur_level > 2, this);
     }
     if (!onCell) {
       UnSelectGrid();
@@ -89,7 +161,14 @@ void GridSelection::Update() {
       Transform* cell = &hit.collider->transform();
       for (ShapeRenderer* s : grid_sprites) s->setEnabled(false);
       int idx = indexOf(cell);
-      if (idx >= 0) grid_sprites[static_cast<size_t>(idx)]->setEnabled(true);
+      // Where the held unit would land shows, a twin to merge with in its own colour; a cell
+      // that would send it back stays dark.
+      DropKind kind = Ally::current ? dropKindAt(idx) : DropKind::move;
+      if (idx >= 0 && kind != DropKind::none) {
+        ShapeRenderer* mark = grid_sprites[static_cast<size_t>(idx)];
+        mark->color = kind == DropKind::merge ? kMergeColor : kMoveColor;
+        mark->setEnabled(true);
+      }
       if (cell != current_grid) {
         current_grid = cell;
         platform::Haptics::Vibrate(100);
@@ -100,7 +179,7 @@ void GridSelection::Update() {
   if (input.getMouseButtonUp(0)) {
     drop();
     UnSelectGrid();
-    showDeleteButton(false);
+    showDeleteButton(false, this);
   }
 }
 
@@ -108,7 +187,12 @@ void GridSelection::drop() {
   Ally* held = Ally::current;
   if (!held) return;
   LevelControl* lc = LevelControl::instance;
-  DeletePopup* bin = Deleting::holding && UIController::instace ? UIController::instace->deletePopup : nullptr;
+  // Only a release on the bin itself offers the unit for deletion (the zone stays lit for a
+  // frame after the pointer leaves it).
+  UIController* ui = UIController::instace;
+  RectTransform* zone = ui && ui->btn_delete && ui->btn_delete->activeInHierarchy() ? ui->btn_delete->getComponent<RectTransform>() : nullptr;
+  const bool onBin = Deleting::holding && zone && zone->screenRect().contains(Engine::instance().input().mousePosition());
+  DeletePopup* bin = onBin ? ui->deletePopup : nullptr;
   if (bin) {
     // Released over the delete zone, which may lie over a cell: the drop aims at the zone only. The
     // unit goes back to where it stood and is offered for deletion, so that cancelling leaves it
@@ -128,10 +212,9 @@ void GridSelection::drop() {
       }
       SetAllyToGrid(held, held->grid);
     }
-    if (!occupied) {
-      bool firstLevelRule = PrefData::level_unlock() == 0 && lc->allies.size() == 2;
-      if (!firstLevelRule || indexOf(c) == 12) SetAllyToGrid(held, c);
-    }
+    // Any empty cell takes the unit, also in the first lesson: its arrow may point at any free
+    // cell, and the lesson is over with any move.
+    if (!occupied) SetAllyToGrid(held, c);
   } else {
     SetAllyToGrid(held, held->grid);
   }

@@ -26,6 +26,7 @@
 #include "units/Ally.h"
 #include "units/Enemy.h"
 #include "units/Tutorial.h"
+#include "foundation/Saturating.h"
 
 using namespace engine;
 
@@ -160,8 +161,13 @@ void LevelControl::restoreTeam(const std::string& saved) {
   std::optional<::current_team> parsed;
   size_t malformed = 0;  // entries the reader already dropped
   if (!saved.empty()) {
-    parsed = ::current_team::fromJson(saved, &malformed);
-    if (!parsed) Log::error("Saved team cannot be read; starting a new team: " + saved);
+    std::string why;
+    parsed = ::current_team::fromJson(saved, &malformed, &why);
+    // One line, and the text only in part: it may be huge or not even UTF-8. The new team below
+    // replaces it in the store, so a bad save is reported once, not at every start.
+    if (!parsed)
+      Log::error("Saved team cannot be read (" + why + "); starting a new team: " + saved.substr(0, 80) +
+                 (saved.size() > 80 ? "..." : ""));
   }
   if (!parsed) {
     currentTeam = ::current_team{};
@@ -312,10 +318,11 @@ void LevelControl::UpdatePrice() {
   a += bonus;
   h += bonus;
   auto price = [](int32_t tier, int32_t n) {
-    // 2^tier as a single-precision float, then 64-bit; 20 n^2 is a 32-bit product (wrapping).
+    // 2^tier as a single-precision float, then 64-bit (tiers are at most 15 + 3, so it is exact);
+    // 20 n^2 and the sum saturate, and the price stops at kMaxUnitPrice.
     int64_t power = static_cast<int64_t>(std::pow(2.0f, static_cast<float>(tier)));
-    int32_t sq = static_cast<int32_t>(static_cast<uint32_t>(n) * static_cast<uint32_t>(n) * 20u);
-    return power + sq;
+    int64_t sq = saturatingMul(saturatingMul(int64_t{n}, int64_t{n}), int64_t{20});
+    return std::min(saturatingAdd(power, sq), kMaxUnitPrice);
   };
   price_animal = price(a, PrefData::animal_spawn_count());
   price_human = price(h, PrefData::human_spawn_count());

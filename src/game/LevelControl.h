@@ -59,6 +59,9 @@ class LevelControl : public engine::Component {
   ::current_team currentTeam;
   bool hasTeam = false;  // currentTeam has been set by a level load
   int64_t price_animal = 0, price_human = 0;
+  // The highest unit price: every amount made of a price (the big purchases, 48 and 640 times it,
+  // and the video's 2 x 640 times it) still fits in 64 bits.
+  static constexpr int64_t kMaxUnitPrice = INT64_MAX / (2 * 640);
   Tutorial* tutorial = nullptr;
   int32_t cur_level = 0;
   int32_t start_at = 0;

@@ -198,7 +198,12 @@ void LevelControl::AddAllyInBattle() {
   // idle enemies, and after the end there is nothing to join.
   if (!BattleRunning()) return;
   watchVideo(this, AdsAdapter::where::rw_buy_animal, [](LevelControl& lc) {
-    if (!lc.grid || !lc.BattleRunning()) return;
+    // A completed video is never silently lost: when there is nothing to join or no cell to
+    // stand on, the player is told so.
+    if (!lc.grid || !lc.BattleRunning()) {
+      toast(tr("toast.battle_over"), false);
+      return;
+    }
     // Cells of fallen units stay taken; the free cells are counted when the video completes.
     std::vector<Transform*> free;
     for (Transform* cell : lc.grid->grids) {
@@ -207,7 +212,10 @@ void LevelControl::AddAllyInBattle() {
       };
       if (!on(lc.allies) && !on(lc.allies_dead)) free.push_back(cell);
     }
-    if (free.empty()) return;  // nothing to place
+    if (free.empty()) {
+      toast(tr("toast.no_space"), false);
+      return;
+    }
     if (free.size() == 1) lc.deactiveIfAllPositionFilled();
     lc.SpawnAlly(randomCell(free), ::evolution::e1, animal_type::animal, true, true);
   });

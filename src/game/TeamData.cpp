@@ -3,6 +3,7 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -25,10 +26,9 @@ bool readInt(const json& entry, const char* name, int& out) {
   return true;
 }
 
-std::optional<current_team> refuse(const std::string& why) {
-  engine::Log::error("current_team: saved team is unreadable (" + why + ")");
-  return std::nullopt;
-}
+// The team is three levels deep; deeper members are not the team's, and a few levels more leave
+// room for members the reader ignores.
+constexpr int kMaxDepth = 8;
 
 }  // namespace
 
@@ -41,10 +41,19 @@ std::string current_team::toJson() const {
   return root.dump();
 }
 
-std::optional<current_team> current_team::fromJson(const std::string& text, size_t* dropped) {
+std::optional<current_team> current_team::fromJson(const std::string& text, size_t* dropped, std::string* why) {
   if (dropped) *dropped = 0;
   if (text.empty()) return std::nullopt;
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  auto refuse = [why](const std::string& reason) -> std::optional<current_team> {
+    if (why)
+      *why = reason;
+    else
+      engine::Log::error("current_team: saved team is unreadable (" + reason + ")");
+    return std::nullopt;
+  };
+  bool tooDeep = false;
+  const json root = engine::parseBoundedJson(text, kMaxDepth, tooDeep);
+  if (tooDeep) return refuse("nested deeper than " + std::to_string(kMaxDepth) + " levels");
   if (root.is_discarded()) return refuse("not JSON");
   if (!root.is_object()) return refuse("not a JSON object");
   const auto list = root.find("positions");
@@ -60,7 +69,7 @@ std::optional<current_team> current_team::fromJson(const std::string& text, size
         !readInt(entry, "index_pos", p.index_pos)) {
       // One damaged entry costs only that unit, not the whole team.
       engine::Log::error("Saved team entry dropped (entry " + std::to_string(i) + " lacks integer type, evolution or index_pos): " +
-                         entry.dump());
+                         engine::shortJsonText(entry));
       ++bad;
       continue;
     }

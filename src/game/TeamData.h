@@ -23,8 +23,10 @@ struct current_team {
   // nullopt for empty text (no team saved, silently) and for text that is not a team of this form
   // (with an error line): not JSON, or no "positions" array. An entry without the three integer
   // members is dropped on its own with an error line, and counted in `dropped`; the others are
-  // kept in order. Members other than these are ignored.
-  static std::optional<current_team> fromJson(const std::string& text, size_t* dropped = nullptr);
+  // kept in order. Members other than these are ignored. Text nested more than 8 levels deep is
+  // refused as a whole. With `why` given, the reason for refusing a text is put there instead of
+  // into an error line, for a caller that reports it in its own line.
+  static std::optional<current_team> fromJson(const std::string& text, size_t* dropped = nullptr, std::string* why = nullptr);
 
   bool operator==(const current_team&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "meta/GiftPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/ParticleSystem.h"
@@ -33,7 +34,7 @@ int64_t GiftPopup::Amount(int32_t u, int32_t h, int32_t a, int32_t s, const std:
   b += streakBonus(losses);
   const int64_t P = static_cast<int64_t>(std::pow(2.0f, static_cast<float>(h)) * 16.0f * std::pow(2.0f, static_cast<float>(a)));
   const int32_t us = static_cast<int32_t>(static_cast<int64_t>(u) * s);
-  const int32_t root = static_cast<int32_t>(std::floor(std::sqrt(static_cast<float>(us))));
+  const int32_t root = static_cast<int32_t>(std::floor(std::sqrt(std::max(0.0f, static_cast<float>(us)))));
   const int32_t u2 = static_cast<int32_t>(64LL * u * u);
   const int64_t Q = static_cast<int64_t>(root) * u2;
   return static_cast<int64_t>(static_cast<float>(b) * static_cast<float>(P) + static_cast<float>(Q));

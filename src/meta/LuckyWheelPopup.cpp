@@ -1,6 +1,7 @@
 #include "meta/LuckyWheelPopup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ std::vector<LuckyReward> LuckyWheelPopup::DrawRewards(int32_t levelUnlock, int64
         r.count = JackpotCount(levelUnlock);
       } else {
         r.priority = 1;
-        r.count = static_cast<int32_t>(static_cast<int64_t>(Random::Range(1, 5)) * unit);
+        r.count = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(Random::Range(1, 5)) * unit, INT32_MAX));
       }
     } else {
       r._type = LuckyReward::type::key;
@@ -105,9 +106,10 @@ void LuckyWheelPopup::Spin(bool freeSpin) {
   if (wheel) {
     tween::kill(*wheel);
     wheel->setLocalRotation(Quat::identity());
-    // Clockwise is a turn about the negative view axis.
-    tween::rotateBy(*wheel, {0, 0, -static_cast<float>(angle)}, 2.0)
-        .ease(Ease::Linear)
+    // Clockwise is a turn about the negative view axis. The wheel slows down toward its stop, so
+    // the segment it lands on can be watched coming under the pointer.
+    tween::rotateBy(*wheel, {0, 0, -static_cast<float>(angle)}, kSpinSeconds)
+        .ease(Ease::OutCubic)
         .link(gameObject())
         .onComplete([this, k] { payout(k); });
   }
@@ -154,6 +156,20 @@ void LuckyWheelPopup::payout(int k) {
     meta::logResource(orvex::FlowType::Source, "spin", "coin", r.count);
   }
   if (gameObject()->activeInHierarchy()) startRoutine(blink());
+}
+
+float LuckyWheelPopup::WheelAngle() const {
+  if (!wheel) return 0;
+  float z = std::fmod(wheel->localEulerAngles().z, 360.0f);
+  return z < 0 ? z + 360 : z;
+}
+
+int LuckyWheelPopup::SegmentUnderPointer() const {
+  if (rewards.empty()) return -1;
+  // Segment k lies 45 x k degrees clockwise from the pointer at rest; turning the wheel by z
+  // counter-clockwise brings segment z / 45 under it.
+  const float step = 360.0f / static_cast<float>(kSegments);
+  return static_cast<int>(std::lround(WheelAngle() / step)) % kSegments;
 }
 
 void LuckyWheelPopup::SpinVideo() {

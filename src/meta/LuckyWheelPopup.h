@@ -51,6 +51,11 @@ class LuckyWheelPopup : public Popup {
   static int32_t JackpotCount(int32_t levelUnlock);
   // The rotation of a spin that stops at segment k: 45 x (8 - k) + 1080 degrees.
   static int SpinAngle(int k) { return (360 / kSegments) * (kSegments - k) + 1080; }
+  static constexpr double kSpinSeconds = 2.0;
+  // The wheel's turn now, degrees counter-clockwise in [0, 360).
+  float WheelAngle() const;
+  // The segment whose middle is nearest the pointer at the wheel's present turn (-1 without one).
+  int SegmentUnderPointer() const;
 
  private:
   engine::Routine blink();

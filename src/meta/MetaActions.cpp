@@ -13,6 +13,7 @@
 #include "meta/NotiPopup.h"
 #include "meta/PanelMoney.h"
 #include "meta/UIController.h"
+#include "foundation/Saturating.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ void watchVideo(const Object* owner, AdsAdapter::where where, std::function<void
 }
 
 void payCoins(int64_t amount, const GameObject* from) {
-  PrefData::set_long_coin(PrefData::long_coin() + amount);
+  PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
   PanelMoney* panel = UIController::instace ? UIController::instace->panelMoney : nullptr;
   if (!panel) return;
   panel->CountCoin(PrefData::long_coin());
@@ -83,8 +84,9 @@ void grantUnits(const DailyRewardItem& reward) {
 }
 
 int32_t priceUnit(int64_t price, int32_t scale, int32_t floor) {
-  const int32_t v = static_cast<int32_t>(static_cast<float>(price) / 1000.0f) * scale;
-  return v <= floor ? floor : v;
+  // In 64 bits and held to 32: a price in the billions must not wrap the unit negative.
+  const int64_t v = saturatingMul(static_cast<int64_t>(std::clamp(static_cast<float>(price) / 1000.0f, 0.0f, 2e9f)), int64_t{scale});
+  return v <= floor ? floor : static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));
 }
 
 int64_t maxPrice() {

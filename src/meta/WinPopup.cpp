@@ -26,6 +26,7 @@
 #include "meta/RatingPopup.h"
 #include "meta/UIController.h"
 #include "meta/VideoOffer.h"
+#include "foundation/Saturating.h"
 
 using namespace engine;
 
@@ -183,7 +184,7 @@ void WinPopup::GetBonus() {
           next->transform().setLocalScale(Vec3::one());
         }
         if (p.txt_continue) p.txt_continue->text = tr("result.continue");
-        PrefData::set_long_coin(PrefData::long_coin() + amount);
+        PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
         UIController* ui = UIController::instace;
         if (ui && ui->panelMoney) {
           ui->panelMoney->CountCoin(PrefData::long_coin());
@@ -209,7 +210,7 @@ void WinPopup::Next() {
   if (ui && ui->panelMoney) ui->panelMoney->AnimatedFrom(btn_next);
   const bool win = isWin;
   if (win) {
-    PrefData::set_gem(PrefData::gem() + levelGems(*lc));
+    PrefData::set_gem(saturatingAdd(PrefData::gem(), levelGems(*lc)));
     if (ui && ui->panelGem) {
       ui->panelGem->CountCoin(PrefData::gem());
       if (txt_gem) ui->panelGem->AnimatedFrom(txt_gem->gameObject());

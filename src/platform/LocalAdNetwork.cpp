@@ -131,6 +131,13 @@ void LocalAdNetwork::present(Showing what) {
     AdVideoOverlay::open(title, seconds, !autoClose_ && !failing, [this, alive = alive_, id] {
       if (*alive && id == showId_) finishShown();
     });
+    // A full-screen ad covers the game and pauses it, as a device does: the game hears the pause
+    // and no game time passes until the ad is closed.
+    engine::Engine& e = engine::Engine::instance();
+    if (!e.paused()) {
+      pausedGame_ = true;
+      e.setPause(true);
+    }
   }
   switch (what) {
     case Showing::rewarded:
@@ -162,6 +169,12 @@ void LocalAdNetwork::finishShown() {
   const bool before = rewardedOffered();
   showing_ = Showing::none;
   showId_++;
+  // The game resumes while the ad is still on screen, so that the return to the foreground does
+  // not bring up an app-open ad over it; the reward follows.
+  if (pausedGame_) {
+    pausedGame_ = false;
+    if (engine::Engine* e = engine::Engine::current(); e && e->paused()) e->setPause(false);
+  }
   if (engine::Engine::current()) AdVideoOverlay::close();
   recorder_.append({{"op", was == Showing::interstitial ? "close_interstitial" : "close_rewarded"},
                     {"outcome", was == Showing::failing ? "show_failed" : was == Showing::rewarded ? "rewarded" : "closed"}});

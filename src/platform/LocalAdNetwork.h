@@ -6,7 +6,8 @@
 // A shown ad is a visible overlay (AdVideoOverlay) with a countdown. With autoClose (headless runs)
 // it ends by policy kShowSeconds of unscaled time later; otherwise (the window) the player closes it
 // with its close button once the countdown of kVideoSeconds is over, and a failing video ends by
-// itself after kFailSeconds. Every show, impression, consent, pause and start is recorded in
+// itself after kFailSeconds. While an ad is on screen the game is paused (Engine::setPause), as on
+// a device, so no game time passes under it. Every show, impression, consent, pause and start is recorded in
 // ads.jsonl, e.g. {"op":"show_rewarded","outcome":"complete"}. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,7 @@ class LocalAdNetwork : public IAdNetwork {
   bool interLoading_ = false;
   Showing showing_ = Showing::none;
   int64_t showId_ = 0;  // the ad a pending end belongs to
+  bool pausedGame_ = false;  // the ad on screen paused the game (and its end resumes it)
   int64_t requests_ = 0;
   AdNetworkEvents events_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // delayed calls end with this object

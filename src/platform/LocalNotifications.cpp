@@ -1,17 +1,14 @@
 #include "platform/LocalNotifications.h"
 
-#include <ctime>
-
+#include "calendar/Iso8601.h"
+#include "calendar/LocalTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
 
 namespace platform {
 
 std::string localIsoTime(std::chrono::system_clock::time_point t) {
-  std::tm tm = engine::WallClock::localTime(t);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-  return buf;
+  return calendar::formatIso8601(calendar::toLocal(date::floor<std::chrono::seconds>(t)));
 }
 
 namespace {

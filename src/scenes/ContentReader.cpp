@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/BoundedJson.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
 
 // What a value is, for "must be X, got Y" messages.
 std::string describe(const json& v) {
-  if (v.is_string()) return "the text " + v.dump();
+  if (v.is_string()) return "the text " + engine::shortJsonText(v);
   if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
   return v.is_array() ? "an array" : "an object";
 }
@@ -37,12 +38,16 @@ json ContentReader::parseFile(const std::filesystem::path& file, const std::stri
       throw ContentError(shown + ": larger than " + std::to_string(kMaxFileBytes) + " bytes, not a content table");
     case engine::BoundedRead::Ok: break;
   }
+  bool tooDeep = false;
+  json parsed;
   try {
-    return json::parse(text);
+    parsed = json::parse(text, engine::jsonDepthLimit(kMaxDepth, tooDeep));
   } catch (const json::parse_error& e) {
     // The library's text carries the line and column of the fault.
     throw ContentError(shown + ": not valid JSON (" + e.what() + ")");
   }
+  if (tooDeep) throw ContentError(shown + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  return parsed;
 }
 
 ContentReader ContentReader::member(const char* name) const {
@@ -118,7 +123,7 @@ bool ContentReader::boolean(const char* name) const {
 engine::Vec3 ContentReader::asVec3() const {
   const json& j = *value_;
   const bool ok = j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number();
-  if (!ok) fail("must be a position [x, y, z], got " + (j.is_array() ? j.dump() : describe(j)));
+  if (!ok) fail("must be a position [x, y, z], got " + (j.is_array() ? engine::shortJsonText(j) : describe(j)));
   engine::Vec3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) fail("must hold finite numbers");
   return v;

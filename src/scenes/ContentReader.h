@@ -21,8 +21,13 @@ class ContentReader {
   // `where` is the path to the value: the file name, then entries joined by ": ".
   ContentReader(const nlohmann::json& value, std::string where) : value_(&value), where_(std::move(where)) {}
 
+  // The deepest nesting a content file may have: the files need five levels at most, and every
+  // value stays shallow enough to be printed in a message.
+  static constexpr int kMaxDepth = 32;
+
   // Reads and parses a whole file; `shown` is the name used in messages. Throws ContentError when the
-  // file is missing or unreadable, larger than kMaxFileBytes (the largest table is 34 KB) or not JSON.
+  // file is missing or unreadable, larger than kMaxFileBytes (the largest table is 34 KB), not JSON
+  // or nested deeper than kMaxDepth.
   static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
   static nlohmann::json parseFile(const std::filesystem::path& file, const std::string& shown);
 

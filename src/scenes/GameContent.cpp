@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "game/PrefData.h"
+#include "engine/core/BoundedJson.h"
 #include "scenes/ContentReader.h"
 
 #ifndef PG_CONTENT_DIR
@@ -14,6 +16,11 @@ namespace {
 
 using nlohmann::json;
 
+// A win pays at most this many gems: far below the wallet's 2^31 - 1, which a wallet filled by
+// wins reaches only after thousands of them, and then stays at.
+constexpr int64_t kMaxLevelGems = 1'000'000;
+static_assert(GameContent::kTiers == PrefData::kTopTier);
+
 constexpr int64_t kMaxDamage = INT32_MAX / (GameContent::kTiers * GameContent::kTiers);
 
 std::string shownName(const std::string& name) { return name.empty() ? "" : " (" + json(name).dump() + ")"; }
@@ -22,11 +29,11 @@ std::string shownName(const std::string& name) { return name.empty() ? "" : " ("
   const ContentReader v = entry.member(name);
   if (v.value() == "animal") return ::animal_type::animal;
   if (v.value() == "human") return ::animal_type::human;
-  v.fail("must be \"animal\" or \"human\", got " + v.value().dump());
+  v.fail("must be \"animal\" or \"human\", got " + engine::shortJsonText(v.value()));
 }
 
 LevelData readLevels(const ContentReader& root) {
-  const ContentReader list = root.array("levels", 1);
+  const ContentReader list = root.array("levels", 1, PrefData::kMaxLevels);
   LevelData data;
   data.levels.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
@@ -34,7 +41,7 @@ LevelData readLevels(const ContentReader& root) {
     level row;
     row.name = entry.string("name");
     entry = ContentReader(entry.value(), entry.where() + shownName(row.name));
-    row.gem = entry.integer("gem", 0, INT32_MAX);
+    row.gem = entry.integer("gem", 0, kMaxLevelGems);
     const ContentReader enemies = entry.array("enemies");
     if (enemies.size() == 0) entry.fail("has no enemies: it could never be won");
     for (size_t k = 0; k < enemies.size(); ++k) {
@@ -143,11 +150,11 @@ TemplateData readTemplates(const ContentReader& root) {
 }
 
 std::string readCode(const ContentReader& v) {
-  if (!v.value().is_string()) v.fail("must be a code point text such as \"1f425\", got " + v.value().dump());
+  if (!v.value().is_string()) v.fail("must be a code point text such as \"1f425\", got " + engine::shortJsonText(v.value()));
   const std::string code = v.value().get<std::string>();
   bool ok = !code.empty() && code.front() != '-' && code.back() != '-' && code.find("--") == std::string::npos;
   for (char ch : code) ok = ok && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || ch == '-');
-  if (!ok) v.fail("must be lower-case hex code points joined by '-', got " + v.value().dump());
+  if (!ok) v.fail("must be lower-case hex code points joined by '-', got " + engine::shortJsonText(v.value()));
   return code;
 }
 

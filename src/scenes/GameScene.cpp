@@ -86,7 +86,11 @@ void buildPopups(Transform* ui, UIController* uic) {
   // The delete zone, off the "UI" layer so the grid keeps following the pointer over it.
   GameObject* del = createUiObject("btn_delete", ui, {380, -300}, {200, 200});
   del->setLayer(Layers::kDefault);
-  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {200, 200});
+  // Its first child is the disc the zone tints: white, and red while the held unit is over it.
+  GameObject* glow = createUiObject("glow", &del->transform(), {}, {200, 200});
+  glow->setLayer(Layers::kDefault);
+  glow->addComponent<Image>()->sprite = "circle";
+  GameObject* delIcon = createUiObject("icon", &del->transform(), {}, {170, 170});
   delIcon->setLayer(Layers::kDefault);
   delIcon->addComponent<Image>()->sprite = "trash";
   del->addComponent<Deleting>();
@@ -280,11 +284,17 @@ void buildGameScene(const GameContent& content) {
     quad->color = Color{1, 1, 1, 0.35f};
     grid->grid_sprites.push_back(highlight);
   }
-  GameObject* reward = worldChild("reward", &cells->transform(), stage.gift_position);
+  // The stage's gift beside the grid: a tap opens the gift offer.
+  GameObject* reward = worldChild("gift", &cells->transform(), stage.gift_position);
   auto* rewardShape = reward->addComponent<ShapeRenderer>();
   rewardShape->shape = Shape::Box;
   rewardShape->size = {0.8f, 0.8f, 0.8f};
   rewardShape->color = Color{0.9f, 0.3f, 0.6f};
+  auto* giftBox = reward->addComponent<BoxCollider>();
+  giftBox->size = {1.4f, 1.6f, 1.4f};  // as big as the gift's picture
+  giftBox->center = {0, 0.4f, 0};
+  giftBox->isTrigger = true;
+  reward->addComponent<ButtonCollider>()->onClick = [level] { level->OnClickGift(); };
   grid->reward = reward;
 
   // UI: the popup root, the HUD and the pre-battle group.

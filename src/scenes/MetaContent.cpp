@@ -1,5 +1,6 @@
 #include "scenes/MetaContent.h"
 
+#include "engine/core/BoundedJson.h"
 #include "scenes/ContentReader.h"
 
 namespace {
@@ -16,7 +17,7 @@ DailyRewardItem readUnits(const ContentReader& entry) {
     else if (kind.value() == "human")
       item.type = animal_type::human;
     else
-      kind.fail("must be \"animal\" or \"human\", got " + kind.value().dump());
+      kind.fail("must be \"animal\" or \"human\", got " + engine::shortJsonText(kind.value()));
     item.evolution = static_cast<::evolution>(unit.integer("evolution", 0, 14));
     out.items.push_back(item);
   }

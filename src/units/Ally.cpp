@@ -91,6 +91,8 @@ void Ally::EndSpecialAppear() { setBarVisible(true); }
 void Ally::PlayAnimFlyDown() {
   playClip(fly_down);
   if (outline) outline->setEnabled(false);
+  // Back on the grid it is solid again.
+  if (!start_attack) setColliders(true);
 }
 
 void Ally::OnPointerDown(PointerEventData&) {
@@ -105,6 +107,11 @@ void Ally::OnMouse() {
   if (Utils::IsPointerOverUIElement() || start_attack) return;
   if (current && current != this && grid) current->transform().setPosition(grid->position());
   current = this;
+  // Held above the grid it passes through the others: solid, it would shove them off their cells.
+  if (!LevelBonus::instance) {
+    auto colliders = gameObject()->getComponents<Collider>();
+    if (!colliders.empty()) colliders[0]->setEnabled(false);
+  }
   playClip(fly_up);
   if (outline) outline->setEnabled(true);
 }

@@ -25,6 +25,7 @@
 #include "units/Ally.h"
 #include "units/ArrowEnemy.h"
 #include "units/UnitMath.h"
+#include "foundation/Saturating.h"
 
 using namespace engine;
 
@@ -69,7 +70,7 @@ void Enemy::TakeDamage(int32_t dmg, bool) {
   curhp -= LevelBonus::instance ? hp / 2 : dmg;
   int64_t amount = LevelBonus::instance && lc ? std::min(lc->price_animal, lc->price_human) : HitReward(dmg);
   if (lc) lc->coin += amount;
-  PrefData::set_long_coin(PrefData::long_coin() + amount);
+  PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
   if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
   // A blow that pays nothing (no damage) is no resource flow; the warehouse refuses such amounts.
   if (amount > 0)

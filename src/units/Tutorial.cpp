@@ -49,8 +49,12 @@ void Tutorial::LoadLevel(int level_index) {
   if (level_index == 0) {
     Log::info("Comment đã bỏ đi step 1 của tutorial");
     if (PrefData::level_unlock() != 0) return;
-    PrefData::set_long_coin(30);
-    if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+    // An unreadable stored level also reads as 0, but it is a player with progress: never replace
+    // their coins because of it.
+    if (PrefData::level_unlock_readable()) {
+      PrefData::set_long_coin(30);
+      if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+    }
     // The guided purchase is offered until it has been made. Offering it again after a restart or a
     // lost try would ask for a price that grows with every unit bought (22, then 82) against the
     // 30 coins granted here, and the overlay would then hide the start button for good.

@@ -1,16 +1,58 @@
 #include "units/UnitFigure.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/LevelControl.h"
 #include "units/Ally.h"
+#include "units/Enemy.h"
 
 using namespace engine;
 
 namespace unit_figure {
+namespace {
+
+std::function<float(const std::string&)>& aspects() {
+  static std::function<float(const std::string&)> source;
+  return source;
+}
+
+// The camera's projection, as Camera::WorldToScreenPoint does it, kept in view space so that
+// sizes at a depth are known too.
+struct View {
+  Vec3 position;
+  Quat inverse;
+  float focal = 1, width = 0, height = 0, nearZ = 0.05f;
+  Vec3 toView(Vec3 w) const { return inverse * (w - position); }
+  Vec2 project(Vec3 v) const { return {width / 2 + v.x * focal / v.z, height / 2 - v.y * focal / v.z}; }
+};
+
+View viewOf(const Camera& cam) {
+  const Engine& e = Engine::instance();
+  View v;
+  v.position = cam.transform().position();
+  v.inverse = cam.transform().rotation().inverse();
+  float fov = std::clamp(std::isfinite(cam.fieldOfView) ? cam.fieldOfView : 60.0f, 1.0f, 179.0f);
+  v.width = static_cast<float>(e.screenWidth());
+  v.height = static_cast<float>(e.screenHeight());
+  v.focal = v.height / (2 * std::tan(fov * kDeg2Rad / 2));
+  v.nearZ = std::max(cam.nearClipPlane, 0.05f);
+  return v;
+}
+
+template <class Unit>
+std::optional<Figure> unitFigure(const Unit& u, bool enemy) {
+  Camera* cam = Camera::main();
+  if (!cam || !u.body) return std::nullopt;
+  const Animator* anim = u.body->gameObject()->template getComponentInChildren<Animator>();
+  return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(pictureName(u.animalType, static_cast<int>(u.evolution), enemy)));
+}
+
+}  // namespace
 
 float height(::animal_type kind, float scale) { return kHeight * std::fabs(scale) * (kind == ::animal_type::human ? 1.05f : 1.0f); }
 
@@ -23,23 +65,104 @@ std::optional<Rect> screenRect(const Camera& cam, Vec3 feet, float h, float* dep
   return Rect{p.x - pixels / 2, p.y - pixels, pixels, pixels};
 }
 
+std::string pictureName(::animal_type kind, int tier, bool enemy) {
+  return std::string(enemy ? "enemy_" : "") + (kind == ::animal_type::human ? "human" : "animal") + "_e" + std::to_string(tier + 1);
+}
+
+void setAspectSource(std::function<float(const std::string&)> source) { aspects() = std::move(source); }
+
+float aspect(const std::string& picture) {
+  float a = aspects() ? aspects()(picture) : 1.0f;
+  return a > 0 && std::isfinite(a) ? a : 1.0f;
+}
+
+bool Figure::contains(Vec2 p) const {
+  if (p.x >= rect.x && p.x <= rect.x + rect.w && p.y >= rect.y && p.y <= rect.y + rect.h) return true;
+  if (ringRadii.x <= 0 || ringRadii.y <= 0) return false;
+  float dx = (p.x - ringCentre.x) / ringRadii.x, dy = (p.y - ringCentre.y) / ringRadii.y;
+  return dx * dx + dy * dy <= 1;
+}
+
+std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animator* anim, ::animal_type kind, bool enemy,
+                             float pictureAspect) {
+  View view = viewOf(cam);
+  Figure f;
+  Vec3 sc = t.lossyScale();
+  f.scale = std::max(0.05f, std::fabs(sc.y));
+  Vec3 pos = t.position();
+  f.state = ModelPose::stateOf(anim);
+  f.pose = ModelPose::of(anim);
+  float len = anim ? std::max(anim->currentClipLength(), 1e-3f) : 1.0f;
+  double time = anim ? anim->time() : 0.0;
+  float once = std::clamp(static_cast<float>(time) / len, 0.0f, 1.0f);
+  float cycle = static_cast<float>(std::fmod(std::max(time, 0.0), static_cast<double>(len))) / len;
+
+  // Which way the body faces on screen: the pictures look left, so one facing right is mirrored;
+  // facing straight up or down the screen, allies keep the picture and enemies mirror it.
+  Vec3 forward = view.inverse * (t.rotation() * Vec3{0, 0, 1});
+  f.flip = std::fabs(forward.x) > 0.2f ? forward.x > 0 : enemy;
+  f.side = f.flip ? 1.0f : -1.0f;
+
+  float h = height(kind, f.scale);
+  float w = h * pictureAspect;
+  switch (f.state) {
+    case ModelPose::State::Idle:
+      h *= f.pose.stretch;
+      w *= 2 - f.pose.stretch;
+      break;
+    // Walking hops and attacks lunge (the pose's offsets), squashing a little; only the fall turns.
+    case ModelPose::State::Walk: h *= 1 - 0.05f * std::fabs(std::sin(2 * kPi * cycle)); break;
+    case ModelPose::State::Attack: w *= 1 + 0.12f * std::sin(kPi * once); break;
+    case ModelPose::State::Victory: h *= 1 + 0.06f * std::sin(4 * kPi * cycle); break;
+    case ModelPose::State::Die:
+      f.angle = -f.side * 90 * std::clamp(once / 0.4f, 0.0f, 1.0f);
+      f.alpha = 1 - std::clamp((once - 0.35f) / 0.6f, 0.0f, 1.0f);
+      break;
+    case ModelPose::State::Fly:
+    case ModelPose::State::Land: break;
+  }
+  f.tall = h;
+  f.width = w;
+  Vec3 lift = t.rotation() * Vec3::scale(sc, f.pose.offset);  // hop, jump, lunge, held
+  f.lift = std::max(0.0f, lift.y);
+  f.feet = pos + lift;
+  f.ground = {pos.x, pos.y + 0.02f, pos.z};
+  Vec3 mid = view.toView(f.feet + Vec3{0, h / 2, 0});
+  Vec3 fv = view.toView(f.feet);
+  if (mid.z < view.nearZ || fv.z < view.nearZ) return std::nullopt;
+  f.ppu = view.focal / mid.z;
+  Vec2 base = view.project(fv);
+  f.rect = {base.x - w * f.ppu / 2, base.y - h * f.ppu, w * f.ppu, h * f.ppu};
+  // A unit held by the pointer is drawn over the others.
+  f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : mid.z;
+
+  // The ring: its screen ellipse through the projections of its four extreme points.
+  Vec3 g = view.toView(f.ground);
+  Vec3 l = view.toView(f.ground + Vec3{-kRingX * f.scale, 0, 0}), r = view.toView(f.ground + Vec3{kRingX * f.scale, 0, 0});
+  Vec3 n = view.toView(f.ground + Vec3{0, 0, -kRingZ * f.scale}), fz = view.toView(f.ground + Vec3{0, 0, kRingZ * f.scale});
+  if (g.z > view.nearZ && l.z > view.nearZ && r.z > view.nearZ && n.z > view.nearZ && fz.z > view.nearZ) {
+    Vec2 pl = view.project(l), pr = view.project(r), pn = view.project(n), pf = view.project(fz);
+    f.ringCentre = {(pl.x + pr.x) / 2, (pn.y + pf.y) / 2};
+    f.ringRadii = {std::fabs(pr.x - pl.x) / 2, std::fabs(pn.y - pf.y) / 2};
+  }
+  return f;
+}
+
+std::optional<Figure> of(const Ally& ally) { return unitFigure(ally, false); }
+std::optional<Figure> of(const Enemy& enemy) { return unitFigure(enemy, true); }
+
 Ally* allyAt(Vec2 screen) {
   LevelControl* lc = LevelControl::instance;
-  Camera* cam = Camera::main();
-  if (!lc || !cam) return nullptr;
+  if (!lc) return nullptr;
   Ally* best = nullptr;
   float bestDepth = 0;
   for (Ally* a : lc->allies) {
     if (!a || a->dead || !a->gameObject()->activeInHierarchy()) continue;
-    float depth = 0;
-    auto r = screenRect(*cam, a->transform().position(), height(a->animalType, a->transform().lossyScale().y), &depth);
-    if (!r) continue;
-    float inset = r->w * 0.12f;
-    bool inside = screen.x >= r->x + inset && screen.x <= r->x + r->w - inset && screen.y >= r->y + r->h * 0.08f &&
-                  screen.y <= r->y + r->h;
-    if (inside && (!best || depth < bestDepth)) {
+    std::optional<Figure> f = of(*a);
+    if (!f || !f->contains(screen)) continue;
+    if (!best || f->depth < bestDepth) {
       best = a;
-      bestDepth = depth;
+      bestDepth = f->depth;
     }
   }
   return best;

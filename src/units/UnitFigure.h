@@ -1,29 +1,71 @@
 #pragma once
 // The figure a unit is drawn as: a camera-facing picture standing on the unit's feet, as tall as
-// its tier's scale makes it. The pointer picks allies by that figure (what the player sees), the
-// front-most one where figures overlap; the desktop front end draws them with the same sizes.
+// its tier's scale makes it, posed by its animator (lifted while held, coming down after a drop),
+// on a ring in its side's colour lying on the ground. `layout` is the one place that says where a
+// figure is on the screen: the desktop renderer draws it there, the pointer picks allies by it
+// (the front-most where figures overlap) and the automation's dump reports it, headless or not.
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
+#include "units/ModelPose.h"
 
 namespace engine {
+class Animator;
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace engine
 class Ally;
+class Enemy;
 
 namespace unit_figure {
 
 inline constexpr float kHeight = 1.9f;  // world units at scale 1
+inline constexpr float kRingX = 0.62f, kRingZ = 0.5f;  // the ring's half axes at scale 1
 
 float height(::animal_type kind, float scale);
 // The screen rectangle (pixels, y down) of a figure of `height` standing at `feet`, or nothing
 // when the feet are behind the camera. `depth` receives the feet's distance in front of it.
 std::optional<engine::Rect> screenRect(const engine::Camera& cam, engine::Vec3 feet, float height, float* depth = nullptr);
-// The living ally whose figure holds the screen point, the nearest to the camera; null if none.
-// Figures are taken a little narrower than their rectangle (the pictures' empty corners).
+
+// The art table's picture of a unit: "human_e3", "enemy_animal_e1".
+std::string pictureName(::animal_type kind, int tier, bool enemy);
+// Width over height of a picture; the presentation sets where aspects come from (the art folder).
+// Without a source, or for a name it does not know (<= 0), a picture is square.
+void setAspectSource(std::function<float(const std::string& picture)> source);
+float aspect(const std::string& picture);
+
+struct Figure {
+  engine::Rect rect;           // the picture, screen pixels (y down)
+  engine::Vec2 ringCentre;     // the ring on the ground, as a screen ellipse
+  engine::Vec2 ringRadii;
+  float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others)
+  // What the renderer needs besides.
+  ModelPose::State state = ModelPose::State::Idle;
+  ModelPose pose;
+  float scale = 1;             // the body's height scale
+  float angle = 0, alpha = 1;  // a fall turns and fades the picture
+  bool flip = false;           // mirrored: the pictures look left
+  float side = -1;             // +1 when leaning right is leaning forward
+  float width = 0, tall = 0;   // world units
+  engine::Vec3 feet, ground;   // where the picture stands (lifted or not) and the ring's centre
+  float ppu = 0;               // pixels per world unit at the figure
+  float lift = 0;              // how far above the ground the feet are
+  bool contains(engine::Vec2 p) const;
+};
+
+// The figure of a unit body (the transform carrying the unit's shape, its animator below it) for
+// the camera and the engine's screen; nothing when it is behind the camera.
+std::optional<Figure> layout(const engine::Camera& cam, const engine::Transform& body, const engine::Animator* anim,
+                             ::animal_type kind, bool enemy, float aspect);
+// The figure of a unit as it is drawn now (no body: none).
+std::optional<Figure> of(const Ally& ally);
+std::optional<Figure> of(const Enemy& enemy);
+// The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
 Ally* allyAt(engine::Vec2 screen);
 
 }  // namespace unit_figure

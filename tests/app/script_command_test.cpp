@@ -44,6 +44,13 @@ TEST(ScriptCommand, ValidLinesAndTheirArguments) {
   EXPECT_EQ(drag.command->from, 14);
   EXPECT_EQ(drag.command->to, 0);
   EXPECT_EQ(parseScriptLine("drag 3 delete").command->to, app::ScriptCommand::kDeleteZone);
+  app::ParsedLine grab = parseScriptLine("grab 11");
+  ASSERT_TRUE(grab.command);
+  EXPECT_EQ(grab.command->op, Op::Grab);
+  EXPECT_EQ(grab.command->from, 11);
+  EXPECT_EQ(parseScriptLine("drop 7").command->to, 7);
+  EXPECT_EQ(parseScriptLine("drop bin").command->op, Op::Drop);
+  EXPECT_EQ(parseScriptLine("drop bin").command->to, app::ScriptCommand::kDeleteZone);
   app::ParsedLine down = parseScriptLine("pointer down 270.5 480");
   ASSERT_TRUE(down.command);
   EXPECT_EQ(down.command->op, Op::PointerDown);
@@ -78,6 +85,10 @@ TEST(ScriptCommand, BadLinesSayWhy) {
       {"drag 15 0", "drag needs a cell 0-14"},
       {"drag 0 -1", "drag needs a cell 0-14"},
       {"drag 0", "drag needs a cell 0-14"},
+      {"grab 15", "grab needs a cell 0-14"},
+      {"grab", "grab needs a cell 0-14"},
+      {"drop delete", "drop needs a cell 0-14 or bin"},
+      {"drop -1", "drop needs a cell 0-14 or bin"},
       {"pointer down 10", "pointer needs down X Y"},
       {"pointer sideways 1 2", "pointer needs down X Y"},
       {"ads sometimes", "ads needs complete, fail, unavailable or backup"},

@@ -9,12 +9,14 @@ TEST_F(ScriptTest, StateOfANewPlayersFirstLevel) {
   std::vector<std::string> keys;
   for (auto it = s.begin(); it != s.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
-  std::vector<std::string> expected = {"allies", "bar", "bonus_level", "coins", "cur_level", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
+  std::vector<std::string> expected = {"allies", "bar", "bin", "bonus_level", "coins", "cur_level", "drop_target", "enemies", "frame", "gems", "keys", "labels", "level_unlock",
                                        "popups", "price_animal", "price_human", "scene", "team", "time", "toast", "txt_level",
-                                       "visible", "winstatus"};
+                                       "visible", "wheel", "winstatus"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(s["bar"], nullptr) << "no result popup";
   EXPECT_EQ(s["bonus_level"], nullptr);
+  EXPECT_EQ(s["wheel"], nullptr) << "no wheel open";
+  EXPECT_EQ(s["bin"], nullptr) << "no unit held";
   EXPECT_EQ(s["scene"], "Home");
   EXPECT_EQ(s["frame"], engine_->frameCount());
   EXPECT_EQ(s["level_unlock"], 0);
@@ -25,7 +27,11 @@ TEST_F(ScriptTest, StateOfANewPlayersFirstLevel) {
   EXPECT_EQ(s["winstatus"], "none");
   EXPECT_EQ(s["team"], nlohmann::json::parse(R"({"positions":[{"type":0,"evolution":0,"index_pos":2}]})"));
   ASSERT_EQ(s["allies"].size(), 1u);
-  EXPECT_EQ(s["allies"][0], nlohmann::json::parse(R"({"kind":"animal","tier":1,"cell":2,"hp":1000,"curhp":0,"dead":false})"));
+  nlohmann::json ally = s["allies"][0];
+  ASSERT_TRUE(ally["rect"].is_array() && ally["rect"].size() == 4u) << "where the figure is drawn";
+  EXPECT_GT(ally["rect"][2], 20) << "its width in pixels";
+  ally.erase("rect");
+  EXPECT_EQ(ally, nlohmann::json::parse(R"({"kind":"animal","tier":1,"cell":2,"hp":1000,"curhp":0,"dead":false})"));
   EXPECT_EQ(s["enemies"].size(), content_->levels.levels[0].enemies.size());
   EXPECT_TRUE(s["enemies"][0]["cell"].is_null());
   EXPECT_EQ(s["labels"]["txt_level"], "关卡 1");

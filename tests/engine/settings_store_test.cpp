@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/FullDiskVfs.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 
@@ -213,6 +214,82 @@ TEST_F(SettingsStoreTest, NoUsableLocationFallsBackToMemory) {
   s->commitFrame();
   EXPECT_EQ(s->getInt("a"), 1);
   EXPECT_TRUE(asideFiles().empty());
+}
+
+// A full disk at start-up failed the shared-memory file of WAL mode with "disk I/O error (code
+// 10)", and the healthy store was moved aside: the player restarted at level 1 with 30 coins.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAsItIsAndWritesOnceThereIsSpace) {
+  const DamageCase stores[] = {
+      {"WAL store",
+       [](const fs::path& f) {
+         auto s = SettingsStore::open(f);
+         s->setInt("level_unlock", 8);
+         s->setString("long_coin", "1250934");
+       }},
+      {"store still in rollback-journal mode",
+       [](const fs::path& f) {
+         rawSql(f,
+                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
+                "text_value TEXT) WITHOUT ROWID; PRAGMA user_version = 1;"
+                "INSERT INTO settings VALUES('level_unlock', 0, 8, NULL), ('long_coin', 1, NULL, '1250934');");
+       }},
+  };
+  for (const auto& c : stores) {
+    SCOPED_TRACE(c.name);
+    clearFolder();
+    c.make(file());
+    testing_support::FullDiskVfs disk;
+    disk.full = true;
+
+    LogCapture log;
+    auto s = SettingsStore::open(file());
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(s->getInt("level_unlock"), 8);
+    EXPECT_EQ(s->getString("long_coin"), "1250934");
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "kept it as it is")) << "said so in one line";
+
+    s->setInt("level_unlock", 9);
+    s->commitFrame();
+    s->commitFrame();
+    EXPECT_EQ(log.count(LogLevel::Error), 2u) << "one line for the failing commits";
+    EXPECT_EQ(s->getInt("level_unlock"), 9) << "the change is kept in memory";
+
+    disk.full = false;
+    s->commitFrame();
+    EXPECT_TRUE(log.contains(LogLevel::Info, "works again"));
+    s.reset();
+    auto reopened = SettingsStore::open(file());
+    EXPECT_EQ(reopened->getInt("level_unlock"), 9);
+    EXPECT_EQ(reopened->getString("long_coin"), "1250934");
+  }
+}
+
+// A read-only file system: the store is read as it is and never moved; its commits fail.
+TEST_F(SettingsStoreTest, AReadOnlyFileSystemKeepsTheStoreAndItIsRead) {
+  {
+    auto s = SettingsStore::open(file());
+    s->setInt("level_unlock", 8);
+    s->save();
+  }
+  std::ifstream before(file(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+  testing_support::FullDiskVfs disk;
+  disk.readOnly = true;
+
+  LogCapture log;
+  auto s = SettingsStore::open(file());
+  EXPECT_EQ(s->getInt("level_unlock"), 8);
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_TRUE(log.contains(LogLevel::Error, "kept it as it is")) << "said so in one line";
+  s->setInt("level_unlock", 9);
+  s->commitFrame();
+  s->commitFrame();
+  EXPECT_EQ(log.count(LogLevel::Error), 2u);
+  EXPECT_EQ(s->getInt("level_unlock"), 9);
+  s.reset();
+  std::ifstream after(file(), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
 }
 
 TEST_F(SettingsStoreTest, MalformedRowIsDroppedAndTheRestKept) {

@@ -135,6 +135,18 @@ TEST_F(WallClockTest, CalendarDaysAndMinutesAwayAcrossADaylightSavingChange) {
   EXPECT_EQ(WallClock::minutesSinceLocalStamp(-10), WallClock::localMinutesSinceYearOne() + 10);
 }
 
+TEST_F(WallClockTest, AStampInTheRepeatedHourIsItsFirstPassWhateverCameBefore) {
+  testing_support::ScopedTimeZone berlin("Europe/Berlin");
+  const int64_t stamp = WallClock::minutesSinceYearOne(civil(2027, 10, 31, 2, 30));  // 02:30 comes twice
+  const auto summer = std::chrono::system_clock::from_time_t(1814000000);           // 2027-06
+  const auto winter = std::chrono::system_clock::from_time_t(1830000000);           // 2027-12
+  for (const auto before : {summer, winter, summer}) {
+    (void)WallClock::localDayAt(before, 0, 12, 0);  // another local time read just before
+    ASSERT_TRUE(WallClock::setLocalNow("2027-10-31T04:00:00"));
+    EXPECT_EQ(WallClock::minutesSinceLocalStamp(stamp), 150) << "02:30 CEST to 04:00 CET";
+  }
+}
+
 TEST_F(WallClockTest, BadClockTextIsRefusedAndLeavesTheClock) {
   ASSERT_TRUE(WallClock::setLocalNow("2026-12-22T08:00:00"));
   for (const char* bad : {"", "+", "+5", "+m", "+5x", "+-5m", "+1.5h", "+9999999999d",

@@ -112,11 +112,12 @@ TEST_F(GridTest, FirstLevelRules) {
   drag(2, 7);
   EXPECT_NE(allyOn(2), nullptr);
   EXPECT_EQ(allyOn(7), nullptr);
-  // With two allies in the first level only cell 12 accepts a move.
+  // With two allies in the first level every empty cell takes a move, not only cell 12.
   startWith(team({{0, 0, 2}, {1, 0, 1}}), 0);
   drag(2, 7);
-  EXPECT_NE(allyOn(2), nullptr) << "any other empty cell leaves it in place";
-  drag(2, 12);
+  EXPECT_NE(allyOn(7), nullptr);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 0, 7}, {1, 0, 1}}));
+  drag(7, 12);
   EXPECT_NE(allyOn(12), nullptr);
   EXPECT_EQ(PrefData::current_team(), team({{0, 0, 12}, {1, 0, 1}}));
 }
@@ -167,8 +168,8 @@ static void expectOneUnitPerSavedCell(LevelControl& lc) {
 }
 
 TEST_F(GridTest, ADropOverTheDeleteZoneOnlyOffersTheUnitAndCancelLeavesItWhereItStood) {
-  // The delete zone lies over cell 14 of the grid: a drop there aims at the zone, so it neither
-  // merges with nor moves onto the cell below.
+  // A drop on the bin only offers the unit: with an equal unit or nothing on cell 14 (where the
+  // bin used to lie) there is neither a merge nor a move.
   struct Case {
     const char* what;
     std::string team;
@@ -187,11 +188,11 @@ TEST_F(GridTest, ADropOverTheDeleteZoneOnlyOffersTheUnitAndCancelLeavesItWhereIt
       press(unitPoint(0));
       moveTo(cellPoint(6));
       Rect r = UIController::instace->btn_delete->getComponent<RectTransform>()->screenRect();
-      Vec2 over{r.x + r.w - 4, cellPoint(14).y};  // the zone's edge, above cell 14
+      Vec2 over = r.center();
       moveTo(over);
       frames(1);
       ASSERT_TRUE(Deleting::holding);
-      ASSERT_EQ(GridSelection::current_grid, lc().grid->grids[14]) << "the zone covers part of cell 14";
+      ASSERT_EQ(GridSelection::current_grid, nullptr) << "the bin lies over no cell";
       release(over);
       frames(1);
       DeletePopup* popup = UIController::instace->deletePopup;

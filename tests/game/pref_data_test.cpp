@@ -109,8 +109,8 @@ TEST_F(PrefDataTest, WalletReadsOnlyNonNegativeDecimalText) {
     PlayerPrefs::SetString("long_coin", text);
     EXPECT_EQ(PrefData::long_coin(), coins) << '"' << text << '"';
   }
-  PlayerPrefs::SetInt("long_coin", 77);  // an integer entry is not the text the wallet is kept in
-  EXPECT_EQ(PrefData::long_coin(), 0);
+  PlayerPrefs::SetInt("long_coin", 77);  // a number kept as an integer entry is still that number
+  EXPECT_EQ(PrefData::long_coin(), 77);
 }
 
 TEST_F(PrefDataTest, AnUnreadableWalletLeavesAnErrorLine) {

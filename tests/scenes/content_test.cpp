@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -154,6 +155,19 @@ TEST(GameContentTest, TheSmallFixtureLoads) {
   EXPECT_EQ(c->templates.animal.scale[14], 1.7f);
 }
 
+// Replaces the text "@DEEP@" in a written file by arrays nested 200,000 deep (built as text: a
+// value that deep cannot even be printed by the JSON library without overflowing the stack).
+std::function<void(const fs::path&)> deepen(const char* file) {
+  return [file](const fs::path& dir) {
+    std::ifstream in(dir / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("\"@DEEP@\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, std::string(200'000, '[') + std::string(200'000, ']'));
+    write(dir / file, text);
+  };
+}
+
 struct BadCase {
   const char* what;
   std::function<void(Files&)> edit;  // breaks the data before it is written
@@ -178,7 +192,7 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
       {"kind given as a number", [](Files& f) { f.levels["levels"][0]["enemies"][0]["animal_type"] = 1; },
        "levels.json", R"(: level 1 ("One"): enemy 1: "animal_type" must be "animal" or "human", got 1)"},
       {"no levels at all", [](Files& f) { f.levels["levels"] = json::array(); },
-       "levels.json", R"(: "levels" has 0 entries, needs at least 1)"},
+       "levels.json", R"(: "levels" has 0 entries, needs 1 to 10000)"},
       {"table that is not an object", [](Files& f) { f.levels = json::array(); },
        "levels.json", ": must be an object, got an array"},
       {"empty maps", [](Files& f) { f.stage["maps"] = json::array(); },
@@ -232,6 +246,16 @@ TEST(GameContentTest, BadContentIsRefusedWithTheFileAndTheEntry) {
        "meta.json", R"(: "daily_rewards": day 3: "items" has 0 entries, needs at least 1)"},
       {"offer of an unknown tier", [](Files& f) { f.meta["one_time_offer"]["items"][0]["evolution"] = 15; },
        "meta.json", R"(: "one_time_offer": "items": unit 1: "evolution" must be an integer from 0 to 14, got 15)"},
+      {"a gem reward two wins would overflow the wallet with", [](Files& f) { f.levels["levels"][0]["gem"] = 2147483647; },
+       "levels.json", R"(: level 1 ("One"): "gem" must be an integer from 0 to 1000000, got 2147483647)"},
+      {"stage slot nested 200,000 deep", [](Files& f) { f.stage["slots"][0] = "@DEEP@"; },
+       "stage.json", ": nested deeper than 32 levels", deepen("stage.json")},
+      {"enemy kind nested 200,000 deep", [](Files& f) { f.levels["levels"][0]["enemies"][0]["animal_type"] = "@DEEP@"; },
+       "levels.json", ": nested deeper than 32 levels", deepen("levels.json")},
+      {"art code nested 200,000 deep", [](Files& f) { f.art["animal"][2] = "@DEEP@"; },
+       "art.json", ": nested deeper than 32 levels", deepen("art.json")},
+      {"meta.json nested 200,000 deep", [](Files& f) { f.meta["daily_rewards"][0]["items"][0]["animal_type"] = "@DEEP@"; },
+       "meta.json", ": nested deeper than 32 levels", deepen("meta.json")},
       {"a box count of 0", [](Files& f) { f.meta["lucky_box"]["boxes"] = 0; },
        "meta.json", R"(: "lucky_box": "boxes" must be an integer from 1 to 12, got 0)"},
   };

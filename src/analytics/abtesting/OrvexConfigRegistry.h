@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analytics/abtesting/OrvexConfig.h"
+#include "analytics/core/NamedRegistry.h"
 #include "analytics/core/OrvexInitRegistry.h"
 
 namespace orvex {
@@ -22,11 +23,10 @@ struct OrvexConfigType {
   std::function<std::unique_ptr<OrvexConfig>()> create;  // may throw: the class is then skipped
 };
 
-class OrvexConfigRegistry {
+// Add (any thread; a type name registered twice is kept once), Entries, and ScopedOverride for
+// tests, which replaces the configuration classes (not the initialisers) while it lives.
+class OrvexConfigRegistry : public NamedRegistry<OrvexConfigType> {
  public:
-  // Any thread. A type name registered twice is kept once.
-  static void Add(OrvexConfigType type);
-
   // Any thread, before OrvexMain::Init (normally from a static initialiser).
   template <class T>
   static bool Register(const char* typeName) {
@@ -36,19 +36,6 @@ class OrvexConfigRegistry {
     return OrvexInitRegistry::AddType<T>(typeName);
   }
 
-  static std::vector<OrvexConfigType> Entries();
-
-  // Tests: replaces the configuration classes (not the initialisers) while it lives.
-  class ScopedOverride {
-   public:
-    explicit ScopedOverride(std::vector<OrvexConfigType> types);
-    ~ScopedOverride();
-    ScopedOverride(const ScopedOverride&) = delete;
-    ScopedOverride& operator=(const ScopedOverride&) = delete;
-
-   private:
-    std::vector<OrvexConfigType> saved_;
-  };
 };
 
 }  // namespace orvex

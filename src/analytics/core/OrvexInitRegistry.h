@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analytics/core/IOrvexInit.h"
+#include "analytics/core/NamedRegistry.h"
 #include "analytics/core/OrvexBehaviour.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 
@@ -27,11 +28,10 @@ struct OrvexInitEntry {
   std::function<std::shared_ptr<IOrvexInit>()> instantiate;
 };
 
-class OrvexInitRegistry {
+// Add (any thread, before OrvexMain::Init; a type name registered twice is kept once), Entries, and
+// ScopedOverride for tests, which replaces the registered types while it lives.
+class OrvexInitRegistry : public NamedRegistry<OrvexInitEntry> {
  public:
-  // Any thread, before OrvexMain::Init. A type name registered twice is kept once.
-  static void Add(OrvexInitEntry entry);
-
   template <class T>
   static bool AddType(const char* typeName) {
     static_assert(std::is_base_of_v<IOrvexInit, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>,
@@ -50,19 +50,6 @@ class OrvexInitRegistry {
     return true;
   }
 
-  static std::vector<OrvexInitEntry> Entries();
-
-  // Tests: replaces the registered types while it lives.
-  class ScopedOverride {
-   public:
-    explicit ScopedOverride(std::vector<OrvexInitEntry> entries);
-    ~ScopedOverride();
-    ScopedOverride(const ScopedOverride&) = delete;
-    ScopedOverride& operator=(const ScopedOverride&) = delete;
-
-   private:
-    std::vector<OrvexInitEntry> saved_;
-  };
 };
 
 }  // namespace orvex

@@ -47,12 +47,33 @@ class OrvexJson {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 
+  // The deepest nesting a stored text may have; no stored value comes near it.
+  static constexpr int MaxDepth = 64;
+
+  // `text` parsed as J; throws nlohmann's parse_error when it is not JSON and std::invalid_argument
+  // when it nests deeper than MaxDepth. Deeper text is refused while it is parsed, before a tree is
+  // built: printing, copying or destroying a value recurses once per level.
+  template <class J = Json>
+  static J Parse(const std::string& text) {
+    bool tooDeep = false;
+    auto limit = [&tooDeep](int depth, typename J::parse_event_t event, J&) {
+      if ((event == J::parse_event_t::object_start || event == J::parse_event_t::array_start) && depth >= MaxDepth) {
+        tooDeep = true;
+        return false;
+      }
+      return true;
+    };
+    J j = J::parse(text, limit);
+    if (tooDeep) throw std::invalid_argument("nested deeper than " + std::to_string(MaxDepth) + " levels");
+    return j;
+  }
+
   // Throws std::exception (nlohmann's parse/type errors, std::invalid_argument, std::out_of_range)
-  // when the text is not valid JSON of the type: a JSON string for std::string, an integer in range
-  // for integral types, true/false for bool.
+  // when the text is not valid JSON of the type or nests deeper than MaxDepth: a JSON
+  // string for std::string, an integer in range for integral types, true/false for bool.
   template <class T>
   static T Decode(const std::string& text) {
-    const Json j = Json::parse(text);
+    const Json j = Parse(text);
     if constexpr (std::is_same_v<T, Json>) {
       return j;
     } else if constexpr (std::is_same_v<T, std::string>) {

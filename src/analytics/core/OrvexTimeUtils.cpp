@@ -1,9 +1,9 @@
 #include "analytics/core/OrvexTimeUtils.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "analytics/core/OrvexHost.h"
+#include "calendar/Iso8601.h"
 
 namespace orvex {
 
@@ -27,9 +27,7 @@ std::int64_t OrvexTimeUtils::NanoTime() {
 std::int64_t OrvexTimeUtils::MonotonicMillis() { return NanoTime() / 1'000'000; }
 
 std::string OrvexTimeUtils::DateToString(const DateTime& date) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d-%02d-%02d", date.Year(), date.Month(), date.Day());
-  return buf;
+  return calendar::formatIsoDate(date::year(date.Year()) / date.Month() / date.Day());
 }
 
 }  // namespace orvex

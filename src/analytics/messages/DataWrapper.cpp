@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analytics/core/OrvexJson.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/messages/DwhMessage.h"
 #include "analytics/messages/DwhRetentionLog.h"
@@ -33,7 +34,7 @@ std::string DataWrapper::ToJsonText() const {
 }
 
 DataWrapper DataWrapper::FromJsonText(const std::string& text) {
-  return nlohmann::ordered_json::parse(text).get<DataWrapper>();
+  return OrvexJson::Parse<nlohmann::ordered_json>(text).get<DataWrapper>();
 }
 
 std::string_view DataWrapper::EndpointPath(std::string_view url) {

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redact.h"
+#include "units/UnitFigure.h"
 
 #include <SDL.h>
 
@@ -24,6 +25,11 @@ bool checkArt(const ArtTable& table, std::string& error) {
   if (std::filesystem::is_directory(dir, ec)) error = table.missingFile(dir);
   if (!error.empty()) return false;
   ArtLibrary::configure(table, dir);
+  // Figures are laid out with their pictures' proportions, drawn or not (the pointer, the dump).
+  unit_figure::setAspectSource([](const std::string& name) {
+    const ArtLibrary::Picture* p = ArtLibrary::shared().picture(name);
+    return p && p->h > 0 ? static_cast<float>(p->w) / static_cast<float>(p->h) : 0.0f;
+  });
   return true;
 }
 

@@ -29,12 +29,13 @@ bool DesktopWindow::open(std::string& error) {
     return false;
   }
   videoInit_ = true;
-  // Phone proportions; shrunk to fit a small display.
-  int w = 540, h = 960;
+  // The engine's screen size (phone proportions unless --window says otherwise); shrunk to fit a
+  // small display.
+  int w = engine_.screenWidth(), h = engine_.screenHeight();
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && usable.h < h + 40) {
+    w = w * (usable.h - 40) / h;
     h = usable.h - 40;
-    w = h * 9 / 16;
   }
   window_ = SDL_CreateWindow("Plonko Gurbit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

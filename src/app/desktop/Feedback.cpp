@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/DrawList.h"
-#include "app/desktop/ModelPose.h"
+#include "units/ModelPose.h"
 #include "app/desktop/SceneContents.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ShapeRenderer.h"

@@ -1,6 +1,7 @@
 #include "app/desktop/FontLocator.h"
 
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -20,16 +21,26 @@ bool isFile(const std::string& p) {
   return !p.empty() && std::filesystem::is_regular_file(p, ec);
 }
 
-// fontconfig's best match for a face with Chinese coverage. The pattern is a constant: no outside
-// text reaches the command line.
-std::string fcMatch() {
-  FILE* pipe = popen("fc-match -f '%{file}' 'WenQuanYi Micro Hei:lang=zh-cn' 2>/dev/null", "r");
-  if (!pipe) return {};
-  std::string out;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  pclose(pipe);
-  return out;
+// fontconfig's best match for a face with Chinese coverage, from a configuration of its own that is
+// released again: the lookup runs once per process.
+std::string fontconfigMatch() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return {};
+  std::string file;
+  if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn"))) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return file;
 }
 
 }  // namespace
@@ -57,7 +68,7 @@ std::string FontLocator::lookUp() {
     if (isFile(wanted)) return wanted;
     engine::Log::error("Font file not found: " + wanted + "; looking for the system font instead");
   }
-  if (std::string fc = fcMatch(); isFile(fc)) return fc;
+  if (std::string fc = fontconfigMatch(); isFile(fc)) return fc;
   for (const char* known : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                             "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})

@@ -25,6 +25,7 @@ class FrameRenderer {
   // to match it). Does not present.
   void draw(engine::Engine& engine);
   size_t lastItemCount() const { return scene_.itemCount(); }
+  const SceneRenderer& scene() const { return scene_; }
 
  private:
   SDL_Renderer* renderer_;

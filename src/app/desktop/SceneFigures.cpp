@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/ModelPose.h"
+#include "units/ModelPose.h"
 #include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneRenderer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -80,84 +81,53 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   const GameObject* o = sr.gameObject();
   std::optional<UnitView> unit = unitOf(o);
   if (!unit || !pictures_->has(unit->picture)) return false;
-  const Transform& t = o->transform();
-  Vec3 sc = t.lossyScale();
-  float scale = std::max(0.05f, std::fabs(sc.y));
-  Vec3 pos = t.position();
-
-  ModelPose::State state = ModelPose::classify(anim->currentClip());
-  ModelPose pose = ModelPose::of(anim);
-  float len = std::max(anim->currentClipLength(), 1e-3f);
-  float once = std::clamp(static_cast<float>(anim->time()) / len, 0.0f, 1.0f);
-  float cycle = static_cast<float>(std::fmod(std::max(anim->time(), 0.0), static_cast<double>(len))) / len;
-
-  // Which way the body faces on screen: the pictures look left, so one facing right is mirrored;
-  // facing straight up or down the screen, allies keep the picture and enemies mirror it.
-  Vec3 forward = view_.inverse * (t.rotation() * Vec3{0, 0, 1});
-  bool flip = std::fabs(forward.x) > 0.2f ? forward.x > 0 : unit->enemy;
-  float side = flip ? 1.0f : -1.0f;  // +1 leaning right means leaning forward
-
-  float height = unit_figure::height(unit->human ? ::animal_type::human : ::animal_type::animal, scale);
-  float width = height * pictures_->aspect(unit->picture);
-  float angle = 0, alpha = 1;
-  Vec3 lift = t.rotation() * Vec3::scale(sc, pose.offset);  // hop, jump, lunge, held
-  switch (state) {
-    case ModelPose::State::Idle:
-      height *= pose.stretch;
-      width *= 2 - pose.stretch;
-      break;
-    // Turning a picture costs the software renderer a new surface per draw, so only the fall
-    // turns it; walking hops and attacks lunge (the pose's offsets), squashing a little.
-    case ModelPose::State::Walk: height *= 1 - 0.05f * std::fabs(std::sin(2 * kPi * cycle)); break;
-    case ModelPose::State::Attack: width *= 1 + 0.12f * std::sin(kPi * once); break;
-    case ModelPose::State::Victory: height *= 1 + 0.06f * std::sin(4 * kPi * cycle); break;
-    case ModelPose::State::Die:
-      angle = -side * 90 * std::clamp(once / 0.4f, 0.0f, 1.0f);
-      alpha = 1 - std::clamp((once - 0.35f) / 0.6f, 0.0f, 1.0f);
-      break;
-    case ModelPose::State::Fly: break;
-  }
-  Vec3 feet = pos + lift;
-  Vec3 ground{pos.x, pos.y + 0.02f, pos.z};
-  Vec3 mid = view_.toView(feet + Vec3{0, height / 2, 0});
-  if (mid.z < view_.nearZ) return true;
-  float ppu = view_.pixelsPerUnit(mid.z);
-  Vec3 fv = view_.toView(feet);
+  const Camera* cam = Camera::main();
+  if (!cam) return true;
+  // Where the figure stands, how big and in which pose: the same layout the pointer picks by.
+  std::optional<unit_figure::Figure> fig =
+      unit_figure::layout(*cam, o->transform(), anim, unit->human ? ::animal_type::human : ::animal_type::animal, unit->enemy,
+                          pictures_->aspect(unit->picture));
+  if (!fig) return true;
+  const float scale = fig->scale, alpha = fig->alpha, ppu = fig->ppu;
+  const float width = fig->width, height = fig->tall;
+  Vec3 fv = view_.toView(fig->feet);
   if (fv.z < view_.nearZ) return true;
   SDL_FPoint base = view_.project(fv);
 
   // The shadow and the side's ring, under everything standing.
-  float up = std::max(0.0f, lift.y);
+  float up = fig->lift;
   float spread = 1 + 0.35f * std::min(up, 1.5f);
   size_t begin = list_.mark();
   if (alpha > 0.05f) {
     // Standing, the shadow is the side's colour, darkened (one opaque fill); lifted, a wider,
     // fainter dark shadow lies inside the side's ring.
     SDL_Color team = unit->enemy ? kEnemyTeam : kAllyTeam;
+    const float rx = unit_figure::kRingX * scale, rz = unit_figure::kRingZ * scale;
     if (up < 0.05f) {
       SDL_Color shadow{static_cast<Uint8>(team.r * 0.55f), static_cast<Uint8>(team.g * 0.55f), static_cast<Uint8>(team.b * 0.55f), team.a};
-      groundEllipse(ground, 0.62f * scale, 0.5f * scale, withAlpha(team, alpha));
-      groundEllipse(ground, 0.5f * scale, 0.4f * scale, withAlpha(shadow, alpha));
+      groundEllipse(fig->ground, rx, rz, withAlpha(team, alpha));
+      groundEllipse(fig->ground, 0.5f * scale, 0.4f * scale, withAlpha(shadow, alpha));
     } else {
-      groundEllipse(ground, 0.62f * scale, 0.5f * scale, withAlpha(team, alpha));
-      groundEllipse(ground, 0.5f * scale * spread, 0.4f * scale * spread, SDL_Color{20, 30, 20, static_cast<Uint8>(110 * alpha / spread)});
+      groundEllipse(fig->ground, rx, rz, withAlpha(team, alpha));
+      groundEllipse(fig->ground, 0.5f * scale * spread, 0.4f * scale * spread, SDL_Color{20, 30, 20, static_cast<Uint8>(110 * alpha / spread)});
     }
   }
-  push(begin, view_.toView(ground).z, kOnGround);
+  push(begin, view_.toView(fig->ground).z, kOnGround);
 
   begin = list_.mark();
   PictureOp pic;
   pic.name = unit->picture;
-  pic.rect = {base.x - width * ppu / 2, base.y - height * ppu, width * ppu, height * ppu};
-  pic.angle = angle;
-  pic.flip = flip;
+  pic.rect = {fig->rect.x + view_.shift.x, fig->rect.y + view_.shift.y, fig->rect.w, fig->rect.h};
+  pic.angle = fig->angle;
+  pic.flip = fig->flip;
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
   if (unit->flash) pic.flash = 170;
   list_.picture(pic);
-  if (state != ModelPose::State::Die && !sr.label.empty()) {
+  figures_.push_back({unit->root, pic.rect});
+  if (fig->state != ModelPose::State::Die && !sr.label.empty()) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);
-    float bx = base.x + side * width * ppu * 0.32f - d / 2, by = base.y - d * 0.95f;
+    float bx = base.x + fig->side * width * ppu * 0.32f - d / 2, by = base.y - d * 0.95f;
     list_.ellipse(bx, by, d, d, unit->enemy ? SDL_Color{200, 40, 35, 255} : SDL_Color{30, 110, 220, 255});
     TextOp op;
     op.text = sr.label;
@@ -168,12 +138,12 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     list_.text(std::move(op));
   }
   // A unit held by the pointer is drawn over the others.
-  push(begin, state == ModelPose::State::Fly ? mid.z - 4 : mid.z, kStanding);
+  push(begin, fig->depth, kStanding);
 
   // The bar and the coin texts of this unit stand just above the drawn head, wherever the
   // camera looks from: the head is found in view space (the picture stands up on the screen).
   if (unit->bar) {
-    Vec3 headView = fv + Vec3{0, (height + 0.3f * scale) * std::max(pose.stretch, 1.0f), 0};
+    Vec3 headView = fv + Vec3{0, (height + 0.3f * scale) * std::max(fig->pose.stretch, 1.0f), 0};
     Vec3 head = view_.position + view_.inverse.inverse() * headView;
     uiShift_[unit->root] = head - unit->bar->position();
   }
@@ -196,7 +166,7 @@ bool SceneRenderer::addProp(const ShapeRenderer& sr) {
   if (o->getComponent<ArrowAlly>()) name = "projectile_ally";
   else if (o->getComponent<ArrowEnemy>()) name = "projectile_enemy";
   else if (o->name() == "key") name = "key";
-  else if (o->name() == "reward") { name = "gift"; size = 1.6f; }
+  else if (o->name() == "gift") { name = "gift"; size = 1.6f; }
   if (name.empty() || !pictures_->has(name)) return false;
   Vec3 pos = o->transform().position();
   Vec3 v = view_.toView(pos + Vec3{0, name == "gift" ? size / 2 - 0.4f : 0, 0});

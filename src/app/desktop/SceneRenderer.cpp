@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/ModelPose.h"
+#include "units/ModelPose.h"
 #include "app/desktop/PictureCache.h"
 #include "app/desktop/SceneContents.h"
 #include "app/desktop/ShapeMesh.h"
@@ -347,6 +347,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
   list_.setScreen(view.width, view.height);
   items_.clear();
   uiShift_.clear();
+  figures_.clear();
   ground_.reset();
   for (const ShapeRenderer* s : contents.shapes) addShape(*s);
   for (const LineRenderer* l : contents.lines) addLine(*l);

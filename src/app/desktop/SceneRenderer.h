@@ -39,6 +39,12 @@ class SceneRenderer {
   void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out,
             PictureCache* pictures = nullptr);
   size_t itemCount() const { return items_.size(); }
+  // The units drawn as pictures in the last frame: each unit's root and its picture's rectangle.
+  struct DrawnFigure {
+    const engine::Transform* unit;
+    SDL_FRect rect;
+  };
+  const std::vector<DrawnFigure>& figures() const { return figures_; }
   void setSky(engine::Color sky) { sky_ = sky; }  // the hills on the horizon fade into it
 
  private:
@@ -80,6 +86,7 @@ class SceneRenderer {
   // Per unit drawn as a figure: how far its world UI (health bar, coin texts) moves so that the
   // bar sits just above the picture's head.
   std::map<const engine::Transform*, engine::Vec3> uiShift_;
+  std::vector<DrawnFigure> figures_;
   std::optional<engine::Color> ground_;  // the colour of the ground drawn this frame
   engine::Color sky_{0.45f, 0.7f, 0.95f, 1};
 };

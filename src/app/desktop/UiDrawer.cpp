@@ -87,8 +87,21 @@ Color UiDrawer::readableOn(const Color& text, const Color& backdrop) {
   return contrast(dark, backdrop) >= contrast(light, backdrop) ? dark : light;
 }
 
+UiTurn UiTurn::then(float degrees, Vec2 pivot) const {
+  float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+  // q -> R (q - pivot) + pivot, then this turn.
+  Vec2 shift{pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
+  UiTurn out;
+  out.cs = cs * c - sn * s;
+  out.sn = sn * c + cs * s;
+  Vec2 t = apply(shift);
+  out.tx = t.x;
+  out.ty = t.y;
+  return out;
+}
+
 void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& space, const ScreenMap& map, DrawList& out,
-                        bool ownScale, float parentAngle, Color backdrop) {
+                        bool ownScale, float parentAngle, Color backdrop, const UiTurn& turn) {
   if (!obj || !obj->activeSelf() || obj->destroyPending()) return;
   Vec3 s = ownScale ? obj->transform().localScale() : Vec3::one();
   auto* rt = obj->getComponent<RectTransform>();
@@ -96,15 +109,23 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
   Rect own{pv.x + (rect.x - pv.x) * s.x, pv.y + (rect.y - pv.y) * s.y, rect.w * s.x, rect.h * s.y};
   if (own.w < 0) { own.x += own.w; own.w = -own.w; }
   if (own.h < 0) { own.y += own.h; own.h = -own.h; }
-  SDL_FRect scr = map.toScreen(space.apply(own));
+  Rect ownRoot = space.apply(own);
+  Vec2 pvRoot = space.apply(pv);
+  // Turned by the ancestors: the rectangle moves with its centre, the pivot with itself.
+  Vec2 centre = ownRoot.center(), turned = turn.apply(centre);
+  ownRoot.x += turned.x - centre.x;
+  ownRoot.y += turned.y - centre.y;
+  Vec2 pvTurned = turn.apply(pvRoot);
+  SDL_FRect scr = map.toScreen(ownRoot);
   float unitPixels = std::fabs(space.scale.y * s.y * map.ky);
-  float angle = parentAngle;
+  float angle = parentAngle, ownAngle = 0;
   if (ownScale) {
     float z = obj->transform().localEulerAngles().z;
-    angle += z > 180 ? z - 360 : z;
+    ownAngle = z > 180 ? z - 360 : z;
+    angle += ownAngle;
   }
-  Vec2 pvRoot = space.apply(pv);
-  SDL_FPoint pivotScreen{map.ox + pvRoot.x * map.kx, map.oy - pvRoot.y * map.ky};
+  SDL_FPoint pivotScreen{map.ox + pvTurned.x * map.kx, map.oy - pvTurned.y * map.ky};
+  const UiTurn childTurn = ownAngle != 0 ? turn.then(ownAngle, pvRoot) : turn;
 
   if (scr.w > 0.01f || scr.h > 0.01f) {
     auto* button = obj->getComponent<Button>();
@@ -148,7 +169,7 @@ void UiDrawer::drawTree(const GameObject* obj, const Rect& rect, const UiSpace& 
   for (Transform* t : obj->transform().children()) {
     const GameObject* c = t->gameObject();
     auto* crt = c->getComponent<RectTransform>();
-    drawTree(c, crt ? crt->rectIn(rect) : rect, child, map, out, true, angle, backdrop);
+    drawTree(c, crt ? crt->rectIn(rect) : rect, child, map, out, true, angle, backdrop, childTurn);
   }
   if (scr.w > 0.01f || scr.h > 0.01f)
     if (auto* button = obj->getComponent<Button>(); button && !button->interactable) --greyDepth_;

@@ -25,17 +25,27 @@ struct ScreenMap {
   SDL_FRect toScreen(const engine::Rect& r) const { return {ox + r.x * kx, oy - (r.y + r.h) * ky, r.w * kx, r.h * ky}; }
 };
 
+// A turn of the layout in root units, p' = M p + t with M a rotation: what the rotations of the
+// ancestors do to where an object is drawn.
+struct UiTurn {
+  float cs = 1, sn = 0, tx = 0, ty = 0;
+  engine::Vec2 apply(engine::Vec2 p) const { return {cs * p.x - sn * p.y + tx, sn * p.x + cs * p.y + ty}; }
+  // This turn after a turn by `degrees` (counter-clockwise) about `pivot`.
+  UiTurn then(float degrees, engine::Vec2 pivot) const;
+};
+
 class UiDrawer {
   static inline int greyDepth_ = 0;  // buttons that are not interactable around the object drawn
 
  public:
   // `rect` is the object's rectangle in its layout space, `space` maps that space to root units.
   // With ownScale false the object's own local scale is left out (it is already in the map).
-  // Rotations about Z (degrees, counter-clockwise) turn images about their pivot; they add up down
-  // the tree, while the layout of children stays unrotated.
+  // Rotations about Z (degrees, counter-clockwise) turn images about their pivot and carry the
+  // children round that pivot (a wheel turns its segments); they add up down the tree. Rectangles
+  // stay upright: a turned child moves, and its pictures and shapes turn, its texts stay level.
   static void drawTree(const engine::GameObject* obj, const engine::Rect& rect, const engine::UiSpace& space,
                        const ScreenMap& map, DrawList& out, bool ownScale = true, float parentAngle = 0,
-                       engine::Color backdrop = {0, 0, 0, 0});
+                       engine::Color backdrop = {0, 0, 0, 0}, const UiTurn& turn = {});
   // Sprite names map to shapes: "circle"/"round" an ellipse, "arrow" an arrow pointing along +x,
   // "hand" a pointer aimed at the upper left, "pill" a rectangle with fully rounded ends; anything
   // else fills the rectangle.

@@ -140,7 +140,7 @@ bool AutoPlayer::followTutorial(bool& acted) {
     return true;
   }
   if (active(t->arrow_move_animal)) {
-    // The first level accepts a move only onto cell 12.
+    // The lesson's move: onto cell 12 when it is free, else onto the first free cell.
     std::vector<engine::Transform*> free = lc()->GetGridAvailable();
     int target = -1;
     for (engine::Transform* c : free)

@@ -15,7 +15,10 @@
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
 #include "meta/UIController.h"
+#include "engine/physics/Collider.h"
 #include "units/Ally.h"
+#include "units/DeletePopup.h"
+#include "units/UnitFigure.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -97,13 +100,24 @@ GameObject* PointerDriver::findButton(const std::string& nameOrPath, std::string
 }
 
 std::optional<Vec2> PointerDriver::unitPoint(const Ally& ally) {
-  // Aim a little above the feet first (the body), then higher (the top of a figure that stands
-  // behind another one) and lower.
+  auto picks = [&](Vec2 p) {
+    GameObject* hit = onScreen(p) ? engine::WorldPointer::objectUnder(p) : nullptr;
+    return hit && hit->getComponentInParent<Ally>() == &ally;
+  };
+  if (std::optional<unit_figure::Figure> f = unit_figure::of(ally)) {
+    const engine::Rect& r = f->rect;
+    // The middle first, then up and down the figure (a head above one in front, feet below one
+    // behind), then its ring.
+    for (float fy : {0.5f, 0.35f, 0.2f, 0.1f, 0.65f, 0.8f, 0.92f})
+      for (float fx : {0.5f, 0.3f, 0.7f})
+        if (Vec2 p{r.x + r.w * fx, r.y + r.h * fy}; picks(p)) return p;
+    if (picks(f->ringCentre)) return f->ringCentre;
+  }
+  // Units the grid's picker does not list (a bonus layout's) are found by their colliders.
   for (float h : {0.5f, 0.8f, 0.3f, 1.2f, 1.6f, 2.0f, 2.5f, 0.1f}) {
     std::optional<Vec2> p = toScreen(ally.transform().position() + Vec3{0, h, 0});
     if (!p) return std::nullopt;
-    GameObject* hit = engine::WorldPointer::objectUnder(*p);
-    if (hit && hit->getComponentInParent<Ally>() == &ally) return p;
+    if (picks(*p)) return p;
   }
   return std::nullopt;
 }
@@ -111,7 +125,15 @@ std::optional<Vec2> PointerDriver::unitPoint(const Ally& ally) {
 std::optional<Vec2> PointerDriver::cellPoint(int cell) {
   LevelControl* lc = LevelControl::instance;
   if (!lc || !lc->grid || cell < 0 || static_cast<size_t>(cell) >= lc->grid->grids.size()) return std::nullopt;
-  return toScreen(lc->grid->grids[static_cast<size_t>(cell)]->position());
+  std::optional<Vec2> p = toScreen(lc->grid->grids[static_cast<size_t>(cell)]->position());
+  if (p && !onScreen(*p)) return std::nullopt;
+  return p;
+}
+
+std::optional<Vec2> PointerDriver::binPoint() {
+  GameObject* zone = UIController::instace ? UIController::instace->btn_delete : nullptr;
+  if (!zone || !zone->activeInHierarchy() || !zone->getComponent<engine::RectTransform>()) return std::nullopt;
+  return center(zone);
 }
 
 // A press on a UI element never reaches the world below it: the name of the topmost one, if any.
@@ -127,10 +149,12 @@ std::string PointerDriver::coveredBy(Vec2 p) const {
 void PointerDriver::frames(int n) { engine_.runFrames(n); }
 
 void PointerDriver::down(Vec2 p) {
+  at_ = p;
   engine_.input().queueDown(p);
   frames(1);
 }
 void PointerDriver::move(Vec2 p) {
+  at_ = p;
   engine_.input().queueMove(p);
   frames(1);
 }
@@ -146,10 +170,32 @@ void PointerDriver::glide(Vec2 from, Vec2 to) {
   }
 }
 
+// An active object on the stage that takes taps by its collider (the gift), by name.
+static GameObject* findStageButton(const std::string& name) {
+  for (ButtonCollider* b : GameObject::findObjectsOfType<ButtonCollider>())
+    if (b->gameObject()->name() == name && b->gameObject()->activeInHierarchy()) return b->gameObject();
+  return nullptr;
+}
+
+std::string PointerDriver::tapStage(GameObject* target) {
+  auto* box = target->getComponent<engine::Collider>();
+  std::optional<Vec2> p = toScreen(target->transform().position() + (box ? box->center : Vec3{}));
+  if (!p || !onScreen(*p)) return "'" + target->name() + "' is off the screen";
+  if (engine_.eventSystem().raycastAll(*p).size() > 0 || engine::WorldPointer::objectUnder(*p) != target)
+    return "'" + target->name() + "' is covered";
+  down(*p);
+  engine_.input().queueUp(*p);
+  frames(kSettleFrames);
+  return {};
+}
+
 std::string PointerDriver::tap(const std::string& nameOrPath) {
   std::string error;
   GameObject* button = findButton(nameOrPath, error);
-  if (!button) return error;
+  if (!button) {
+    if (GameObject* stage = findStageButton(nameOrPath)) return tapStage(stage);
+    return error;
+  }
   if (!button->getComponent<engine::RectTransform>()) return "'" + nameOrPath + "' is not a UI button";
   Vec2 c = center(button);
   if (!onScreen(c)) return "button '" + nameOrPath + "' is off the screen";
@@ -192,41 +238,60 @@ std::string PointerDriver::tap(const std::string& nameOrPath) {
   return {};
 }
 
-std::string PointerDriver::drag(int from, int to) {
+std::string PointerDriver::grab(int cell) {
   LevelControl* lc = LevelControl::instance;
   if (!lc || !lc->grid) return "no grid in this scene";
-  std::optional<Vec2> target = to >= 0 ? cellPoint(to) : std::nullopt;
-  if (to >= 0 && !target) return "cell " + std::to_string(to) + " is not on the screen";
+  if (engine_.input().getMouseButton(0)) return "the pointer is already pressed; drop first";
   Ally* unit = nullptr;
   for (Ally* a : lc->allies)
-    if (!a->dead && lc->grid->indexOf(a->grid) == from) unit = a;
-  if (!unit) return "no unit on cell " + std::to_string(from);
+    if (!a->dead && lc->grid->indexOf(a->grid) == cell) unit = a;
+  if (!unit) return "no unit on cell " + std::to_string(cell);
   std::optional<Vec2> start = unitPoint(*unit);
-  if (!start) return "the unit on cell " + std::to_string(from) + " cannot be reached by the pointer";
+  if (!start) {
+    // Every point of the figure lies under a popup or other UI: name what covers it.
+    std::optional<unit_figure::Figure> f = unit_figure::of(*unit);
+    if (std::string cover = f ? coveredBy(f->rect.center()) : std::string(); !cover.empty())
+      return "the unit on cell " + std::to_string(cell) + " is covered by '" + cover + "'";
+    return "the unit on cell " + std::to_string(cell) + " cannot be reached by the pointer";
+  }
   if (std::string cover = coveredBy(*start); !cover.empty())
-    return "the unit on cell " + std::to_string(from) + " is covered by '" + cover + "'";
-
+    return "the unit on cell " + std::to_string(cell) + " is covered by '" + cover + "'";
   down(*start);
   frames(kSettleFrames);
-  std::string error;
-  if (!target) {
-    // The delete zone shows once a unit is being dragged: start moving, then head for it.
-    Vec2 nudge{start->x, start->y - 20};
-    move(nudge);
-    GameObject* zone = UIController::instace ? UIController::instace->btn_delete : nullptr;
-    if (zone && zone->activeInHierarchy() && zone->getComponent<engine::RectTransform>()) {
-      glide(nudge, center(zone));
-    } else {
-      error = "no delete zone is shown; the unit is dropped back";
-      move(*start);
-    }
-  } else {
-    glide(*start, *target);
+  if (Ally::current != unit) {
+    up();
+    frames(kSettleFrames);
+    return "pressing the unit on cell " + std::to_string(cell) + " did not pick it up";
   }
+  return {};
+}
+
+std::string PointerDriver::drop(int cell) {
+  if (!engine_.input().getMouseButton(0)) return "nothing is held; grab a unit first";
+  std::string error;
+  Vec2 from = at_;
+  if (cell < 0) {
+    // The bin shows once a unit is being dragged: start moving, then head for it.
+    from = {at_.x, at_.y - 20};
+    move(from);
+  }
+  std::optional<Vec2> target = cell >= 0 ? cellPoint(cell) : binPoint();
+  if (!target) {
+    error = cell >= 0 ? "cell " + std::to_string(cell) + " is not on the screen; the unit is dropped back"
+                      : "no bin is shown; the unit is dropped back";
+    target = from;
+  }
+  glide(from, *target);
   frames(kSettleFrames);
   up();
   frames(kSettleFrames);
   return error;
+}
+
+std::string PointerDriver::drag(int from, int to) {
+  if (to >= 0 && !cellPoint(to)) return "cell " + std::to_string(to) + " is not on the screen";
+  if (std::string e = grab(from); !e.empty()) return e;
+  return drop(to);
 }
 
 std::string PointerDriver::sweep() {

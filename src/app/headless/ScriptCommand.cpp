@@ -83,6 +83,17 @@ ParsedLine parseScriptLine(std::string_view line) {
     else if (!cell(w[2], c.to)) return fail("drag needs a cell 0-14 and a cell 0-14 or delete");
     return ok(c);
   }
+  if (name == "grab") {
+    c.op = Op::Grab;
+    if (w.size() != 2 || !cell(w[1], c.from)) return fail("grab needs a cell 0-14");
+    return ok(c);
+  }
+  if (name == "drop") {
+    c.op = Op::Drop;
+    if (w.size() == 2 && w[1] == "bin") c.to = ScriptCommand::kDeleteZone;
+    else if (w.size() != 2 || !cell(w[1], c.to)) return fail("drop needs a cell 0-14 or bin");
+    return ok(c);
+  }
   if (name == "pointer") {
     if (w.size() == 2 && w[1] == "up") {
       c.op = Op::PointerUp;

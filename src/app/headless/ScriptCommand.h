@@ -1,6 +1,7 @@
 #pragma once
 // One line of an automation script, parsed. The command set is the QA contract:
 //   wait S | frames N | realtime S | tap NAME|PATH | drag FROM TO|delete
+//   grab CELL | drop CELL|bin
 //   pointer down X Y | pointer move X Y | pointer up | sweep | ads POLICY
 //   clock +5m|+2h|+1d|ISO | focus lost|gained | pause on|off | quit | dump | screenshot FILE
 // `#` starts a comment anywhere on a line; blank lines are skipped.
@@ -13,15 +14,15 @@
 namespace app {
 
 struct ScriptCommand {
-  enum class Op { Wait, Frames, Realtime, Tap, Drag, PointerDown, PointerMove, PointerUp, Sweep, Ads, Clock, Focus, Pause, Quit, Dump, Screenshot };
-  static constexpr int kDeleteZone = -1;  // drag target `delete`
+  enum class Op { Wait, Frames, Realtime, Tap, Drag, Grab, Drop, PointerDown, PointerMove, PointerUp, Sweep, Ads, Clock, Focus, Pause, Quit, Dump, Screenshot };
+  static constexpr int kDeleteZone = -1;  // drag target `delete`, drop target `bin`
   static constexpr int kCells = 15;
 
   Op op = Op::Dump;
   double seconds = 0;  // wait, realtime
   int count = 0;       // frames
   std::string text;    // tap target, ads policy, clock argument, screenshot file
-  int from = 0, to = 0;  // drag: cells 0..14, `to` may be kDeleteZone
+  int from = 0, to = 0;  // drag: cells 0..14, `to` may be kDeleteZone; grab: from; drop: to
   engine::Vec2 point{};  // pointer down / move, screen pixels
   bool on = false;       // focus gained, pause on
 };

@@ -66,6 +66,14 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
       std::string e = pointer_.drag(c.from, c.to);
       return e.empty() ? e : "drag: " + e;
     }
+    case Op::Grab: {
+      std::string e = pointer_.grab(c.from);
+      return e.empty() ? e : "grab: " + e;
+    }
+    case Op::Drop: {
+      std::string e = pointer_.drop(c.to);
+      return e.empty() ? e : "drop: " + e;
+    }
     case Op::PointerDown: pointer_.down(c.point); return {};
     case Op::PointerMove: pointer_.move(c.point); return {};
     case Op::PointerUp: pointer_.up(); return {};

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ads/PopupGDPR.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -23,7 +24,12 @@
 #include "meta/WinPopup.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
+#include "units/Deleting.h"
 #include "units/Tutorial.h"
+#include "units/UnitFigure.h"
+#include "meta/LuckyWheelPopup.h"
+#include "platform/AdVideoOverlay.h"
+#include "engine/ui/RectTransform.h"
 
 using engine::GameObject;
 using json = nlohmann::ordered_json;
@@ -43,14 +49,24 @@ const char* resultName(::winstatus w) {
 
 bool active(const GameObject* o) { return o && o->activeInHierarchy(); }
 
+double tenth(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
+
+json rectJson(const engine::Rect& r) {
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h)) return nullptr;
+  return json::array({tenth(r.x), tenth(r.y), tenth(r.w), tenth(r.h)});
+}
+
+// Where a unit is drawn: its figure's rectangle in window pixels, as the renderer lays it out.
 template <class Unit>
 json unitJson(const Unit& u, json cell) {
+  std::optional<unit_figure::Figure> f = u.gameObject()->activeInHierarchy() ? unit_figure::of(u) : std::nullopt;
   return {{"kind", kindName(u.animalType)},
           {"tier", static_cast<int>(u.evolution) + 1},
           {"cell", std::move(cell)},
           {"hp", u.hp},
           {"curhp", u.curhp},
-          {"dead", u.dead}};
+          {"dead", u.dead},
+          {"rect", f ? rectJson(f->rect) : json(nullptr)}};
 }
 
 json alliesJson(const LevelControl& lc) {
@@ -73,7 +89,9 @@ json enemiesJson(const LevelControl& lc) {
 json teamJson() {
   std::string saved = PrefData::current_team();
   if (saved.empty()) return nullptr;
-  json parsed = json::parse(saved, nullptr, false);
+  // Bounded as the team reader is: the dump is printed, and printing recurses once per level.
+  bool tooDeep = false;
+  json parsed = engine::parseBoundedJson(saved, 8, tooDeep);
   return parsed.is_discarded() ? json(saved) : parsed;
 }
 
@@ -163,6 +181,7 @@ json buildState(engine::Engine& engine) {
   // By the name of the popup's object, the one taps use: "DailyRewardPopup/btn_claim".
   for (Popup* p : open) popups.push_back(p->gameObject()->name());
   if (GameObject::findObjectOfType<PopupGDPR>()) popups.push_back("PopupGDPR");  // the consent question
+  if (platform::AdVideoOverlay::current()) popups.push_back("AdVideo");              // an ad on screen
   s["popups"] = popups;
 
   NotiPopup* toast = ui ? ui->NotiPopup : nullptr;
@@ -186,6 +205,30 @@ json buildState(engine::Engine& engine) {
                 {"x10Coin", std::round(win->x10Coin * 100.0) / 100.0}};
   else
     s["bar"] = nullptr;
+  // While a unit is held: the cell under the pointer and what a release there would do.
+  if (lc && lc->grid && Ally::current && GridSelection::current_grid) {
+    const int idx = lc->grid->indexOf(GridSelection::current_grid);
+    const GridSelection::DropKind k = lc->grid->dropKindAt(idx);
+    s["drop_target"] = {{"cell", idx},
+                        {"kind", k == GridSelection::DropKind::merge ? "merge" : k == GridSelection::DropKind::move ? "move" : "none"},
+                        {"lit", lc->grid->highlighted(idx)}};
+  } else {
+    s["drop_target"] = nullptr;
+  }
+  // The wheel while it is open: its turn and the segment under the pointer.
+  LuckyWheelPopup* wheel = ui ? ui->luckyWheelPopup : nullptr;
+  if (wheel && wheel->isOpen())
+    s["wheel"] = {{"angle", std::round(wheel->WheelAngle() * 10.0) / 10.0},
+                  {"segment", wheel->SegmentUnderPointer()},
+                  {"spinning", !wheel->spin_completed},
+                  {"result", wheel->last_result}};
+  else
+    s["wheel"] = nullptr;
+  // The bin while it shows, and the stage's gift while it is on screen, in window pixels.
+  GameObject* bin = ui ? ui->btn_delete : nullptr;
+  s["bin"] = active(bin) && bin->getComponent<engine::RectTransform>()
+                 ? json{{"rect", rectJson(bin->getComponent<engine::RectTransform>()->screenRect())}, {"lit", Deleting::holding}}
+                 : json(nullptr);
   if (const LevelBonus* b = LevelBonus::instance)
     s["bonus_level"] = {{"layout", b->gameObject()->name()},
                         {"units", b->allies.size()},

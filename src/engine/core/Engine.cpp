@@ -85,7 +85,9 @@ void Engine::step(double dt) {
 
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
-  time_.deltaTime = dt * time_.timeScale;
+  // A paused application (in the background, or covered by a full-screen ad) lets no game time
+  // pass: what runs on game time (the battle) holds still; unscaled time goes on.
+  time_.deltaTime = paused_ ? 0.0 : dt * time_.timeScale;
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
   time_.runTime += dt;

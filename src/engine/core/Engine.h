@@ -85,7 +85,8 @@ class Engine {
   Physics& physics() { return *physics_; }
   AnimationSystem& animation() { return *animation_; }
 
-  // Application events, delivered at once to every component of the active objects.
+  // Application events, delivered at once to every component of the active objects. While the
+  // application is paused no game time passes (deltaTime is 0); unscaled time still runs.
   void setFocus(bool hasFocus);
   void setPause(bool paused);
   void quit();

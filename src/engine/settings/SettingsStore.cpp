@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -98,6 +99,23 @@ fs::path moveAside(const fs::path& file) {
   return aside;
 }
 
+// "file:" URI of `file` opened as immutable: no locks, no journal files, nothing written.
+std::string immutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  std::error_code ec;
+  const fs::path full = fs::absolute(file, ec);
+  for (const char c : (ec ? file : full).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 struct SettingsStore::Statements {
@@ -116,28 +134,49 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() { return std::unique_pt
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   std::string why;
-  Attempt first = store->attach(file, why);
+  const Attempt first = store->attach(file, why, Mode::Shared);
   if (first == Attempt::Ok) return store;
 
-  if (first == Attempt::Damaged) {
+  Attempt again = first;
+  std::string whyAgain;
+  // A full disk or a read-only folder fails the shared-memory file of WAL mode before anything is
+  // read. Alone (exclusive locking) SQLite keeps that index in memory instead, so the healthy store
+  // is still read; its commits fail and are retried until writing works again. On a read-only file
+  // system even that cannot open the file for writing; frozen it is only read.
+  for (const Mode mode : {Mode::Alone, Mode::Frozen}) {
+    if (again != Attempt::Unavailable || !fs::exists(file)) break;
+    store = std::unique_ptr<SettingsStore>(new SettingsStore());
+    again = store->attach(file, whyAgain, mode);
+    if (again == Attempt::Ok) {
+      Log::error("SettingsStore: " + file.string() + " cannot be used as usual (" + why + "); kept it as it is and " +
+                 (mode == Mode::Alone ? "read it alone" : "only read it") +
+                 ": changes stay in memory until they can be written");
+      return store;
+    }
+  }
+
+  if (first == Attempt::Damaged || again == Attempt::Damaged) {
+    if (first != Attempt::Damaged) why = whyAgain;
     const fs::path aside = moveAside(file);
     if (!aside.empty()) {
       Log::error("SettingsStore: " + file.string() + " is unusable (" + why + "); moved it to " + aside.string() +
                  " and started a fresh store");
       store = std::unique_ptr<SettingsStore>(new SettingsStore());
-      if (store->attach(file, why) == Attempt::Ok) return store;
+      if (store->attach(file, why, Mode::Shared) == Attempt::Ok) return store;
     }
   }
   Log::error("SettingsStore: cannot use " + file.string() + " (" + why +
-             "); settings are kept in memory only for this run");
+             "); the file is left as it is and settings are kept in memory only for this run");
   return inMemory();
 }
 
-// One attempt to use `file`. Damaged: the file exists but cannot serve as this store (not a
-// database, corrupt, unknown schema, unreadable), so moving it aside and starting afresh is right.
-// Unavailable: the file is fine or absent but cannot be used now (missing folder, disk full, locked
-// by another process, not a regular file); moving it would only lose a healthy store.
-SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why) {
+// One attempt to use `file`. Damaged: the file exists and its contents are unfit as this store (not
+// a database, fails or cannot even run the integrity check, unknown schema), so moving it aside and
+// starting afresh is right. Unavailable: the file is absent, or the place fails rather than the file
+// (disk full, read-only folder or file system, no permission, an I/O error, locked by another
+// process, no such folder, not a regular file); moving the file would only lose a healthy store.
+SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& why, Mode mode) {
+  const bool alone = mode != Mode::Shared;
   std::error_code ec;
   const fs::file_status st = fs::status(file, ec);
   const bool existed = fs::exists(st);
@@ -148,16 +187,24 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
   auto fail = [&](int rc, std::string text) {
     why = std::move(text);
     closeDatabase();
+    // Errors of the place, not of the file's contents: the file may well be healthy.
     const int primary = rc & 0xff;
-    const bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-                           primary == SQLITE_NOMEM;
-    return existed && !transient ? Attempt::Damaged : Attempt::Unavailable;
+    const bool place = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+                       primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                       primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH ||
+                       primary == SQLITE_INTERRUPT || primary == SQLITE_PROTOCOL || primary == SQLITE_NOLFS;
+    return existed && !place ? Attempt::Damaged : Attempt::Unavailable;
   };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = mode == Mode::Frozen
+               ? sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr)
+               : sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(db_, rc));
   file_ = file;
+  // Before the first access, or SQLite maps the shared-memory file after all.
+  if (mode == Mode::Alone && (rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, describe(db_, rc));
 
   std::string text;
   // The full check, not quick_check: a b-tree whose keys are out of order passes quick_check, and
@@ -168,8 +215,12 @@ SettingsStore::Attempt SettingsStore::attach(const fs::path& file, std::string& 
     return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, 200));
   }
 
-  if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) return fail(rc, describe(db_, rc));
-  if (text != "wal")
+  // Switching a store to WAL writes to it; alone on a full disk it keeps the mode it has.
+  if (!queryText(db_, "PRAGMA journal_mode=WAL", text, rc)) {
+    if (!alone) return fail(rc, describe(db_, rc));
+    text = "wal";  // the open() line says why the store is used otherwise
+  }
+  if (text != "wal" && !alone)
     Log::warning("SettingsStore: " + file.string() + " runs in journal mode " + text + ", not WAL");
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(db_, rc));
@@ -243,6 +294,12 @@ void SettingsStore::closeDatabase() {
 }
 
 bool SettingsStore::hasKey(const std::string& key) const { return entries_.count(key) != 0; }
+
+SettingsStore::Kind SettingsStore::kindOf(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return Kind::Missing;
+  return std::holds_alternative<int32_t>(it->second) ? Kind::Int : Kind::String;
+}
 
 int32_t SettingsStore::getInt(const std::string& key, int32_t def) const {
   auto it = entries_.find(key);

@@ -24,11 +24,13 @@ namespace engine {
 
 class SettingsStore {
  public:
-  // Never fails. A file that cannot be opened, is not a database, fails the integrity check or has
-  // an unknown schema is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with its -wal/-shm files)
-  // and a fresh store starts there, with an error line naming both paths. When no file can be used
-  // at all (no such folder, disk full, locked by another process) the store lives in memory only,
-  // again with an error line.
+  // Never fails. A file that is not a database, fails the integrity check or has an unknown schema
+  // is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with its -wal/-shm files) and a fresh store
+  // starts there, with an error line naming both paths. Nothing else moves a file: when the place
+  // fails rather than the file (disk full, read-only folder, no permission, an I/O error), the
+  // store is read alone as it is, with one error line, and its commits are retried until writing
+  // works again. When the file cannot even be read (or no file can be made: no such folder) the
+  // store lives in memory only, again with an error line, and the file is left untouched.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
   static std::unique_ptr<SettingsStore> inMemory();
 
@@ -37,6 +39,9 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   bool hasKey(const std::string& key) const;
+  // The type a key holds, for readers that accept a number kept as text or as an integer entry.
+  enum class Kind { Missing, Int, String };
+  Kind kindOf(const std::string& key) const;
   // The value of an integer key; `def` when the key is missing or holds a string.
   int32_t getInt(const std::string& key, int32_t def = 0) const;
   // The value of a string key; `def` when the key is missing or holds an integer.
@@ -68,7 +73,10 @@ class SettingsStore {
 
   // Opening: one attempt on the file; see SettingsStore.cpp for the outcomes.
   enum class Attempt { Ok, Damaged, Unavailable };
-  Attempt attach(const std::filesystem::path& file, std::string& why);
+  // Shared: the normal WAL store. Alone: exclusive locking, which needs no shared-memory file.
+  // Frozen: read-only and immutable, for a file system that is itself read-only (see open()).
+  enum class Mode { Shared, Alone, Frozen };
+  Attempt attach(const std::filesystem::path& file, std::string& why, Mode mode);
 
   std::unordered_map<std::string, Value> entries_;
   std::unordered_set<std::string> dirty_;  // keys to write (present) or delete (absent)

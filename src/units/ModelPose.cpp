@@ -1,11 +1,9 @@
-#include "app/desktop/ModelPose.h"
+#include "units/ModelPose.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-
-namespace app {
 
 ModelPose::State ModelPose::classify(std::string_view clip) {
   auto has = [&](std::string_view w) { return clip.find(w) != std::string_view::npos; };
@@ -13,13 +11,20 @@ ModelPose::State ModelPose::classify(std::string_view clip) {
   if (has("walk") || has("run")) return State::Walk;
   if (has("die") || has("dead") || has("death")) return State::Die;
   if (has("victory") || has("win")) return State::Victory;
+  if (has("fly_down") || has("land")) return State::Land;
   if (has("fly")) return State::Fly;
   return State::Attack;  // every other clip of a unit is one of its attacks
 }
 
+ModelPose::State ModelPose::stateOf(const engine::Animator* anim) {
+  if (!anim) return State::Idle;
+  State s = classify(anim->currentClip());
+  return s == State::Land && anim->isFinished() ? State::Idle : s;
+}
+
 ModelPose ModelPose::of(const engine::Animator* anim) {
   if (!anim) return {};
-  return of(classify(anim->currentClip()), anim->time(), anim->currentClipLength());
+  return of(stateOf(anim), anim->time(), anim->currentClipLength());
 }
 
 ModelPose ModelPose::of(State state, double time, float length) {
@@ -51,10 +56,12 @@ ModelPose ModelPose::of(State state, double time, float length) {
       break;
     }
     case State::Fly:
-      p.offset.y = 0.6f + 0.08f * std::sin(kTau * t);
+      // Rises while the lift clip plays, then hovers; a looping hover clip bobs a little.
+      p.offset.y = kLift * std::min(1.0f, static_cast<float>(time) / len) + 0.04f * std::sin(kTau * t) * once;
+      break;
+    case State::Land:
+      p.offset.y = kLift * (1 - once);
       break;
   }
   return p;
 }
-
-}  // namespace app
