@@ -226,8 +226,12 @@ TEST_P(PointerPathTest, TheHeldUnitsLandingCellIsLitAndATwinGlowsInItsOwnColour)
     EXPECT_EQ(t["kind"], c.kind);
     const ShapeRenderer* mark = lc().grid->grid_sprites[static_cast<size_t>(c.cell)];
     EXPECT_EQ(lc().grid->highlighted(c.cell), std::string(c.kind) != "none") << "a cell that sends the unit back stays dark";
-    if (std::string(c.kind) == "merge") EXPECT_EQ(mark->color.g, GridSelection::kMergeColor.g);
-    if (std::string(c.kind) == "move") EXPECT_EQ(mark->color.r, GridSelection::kMoveColor.r);
+    if (std::string(c.kind) == "merge") {
+      EXPECT_EQ(mark->color.g, GridSelection::kMergeColor.g);
+    }
+    if (std::string(c.kind) == "move") {
+      EXPECT_EQ(mark->color.r, GridSelection::kMoveColor.r);
+    }
   }
   release(cellMiddle(0));
 }
