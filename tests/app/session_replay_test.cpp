@@ -2,7 +2,9 @@
 // and queued analytics messages; a recording that does not fit this build is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,7 +63,8 @@ std::vector<std::string> stateLines(const fs::path& file) {
 }
 
 // The saved store: the game's own keys as they are, and the analytics SDK's queued messages as a
-// sorted list (the SDK's worker threads may queue a held message a little earlier or later).
+// sorted list (the SDK's worker threads may queue a held message a little earlier or later),
+// without their journal and batch numbers (the SDK's bookkeeping, like a send time).
 struct Saved {
   std::map<std::string, std::string> game;
   std::vector<std::string> queued;
@@ -73,7 +76,13 @@ Saved savedStore(const fs::path& dataDir) {
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dataDir));
   for (const auto& [key, value] : store->entries()) {
     const std::string text = std::holds_alternative<int32_t>(value) ? std::to_string(std::get<int32_t>(value)) : std::get<std::string>(value);
-    if (key.rfind("Orvex_SDK_Request_Queue_", 0) == 0 && key != "Orvex_SDK_Request_Queue_size") s.queued.push_back(text);
+    if (key.rfind("Orvex_SDK_Request_Queue_", 0) == 0 && key != "Orvex_SDK_Request_Queue_size" && key != "Orvex_SDK_Request_Queue_ids") {
+      // The message: its address and body, without the SDK's numbering of it within its batch.
+      const json wrapper = json::parse(text, nullptr, false);
+      json body = wrapper.is_object() && wrapper["data"].is_string() ? json::parse(wrapper["data"].get<std::string>(), nullptr, false) : json();
+      if (body.is_object()) body.erase("apiId");
+      s.queued.push_back(wrapper.value("URL", "?") + " " + body.dump());
+    }
     else if (key.rfind("Orvex_SDK_", 0) != 0) s.game[key] = text;
   }
   std::sort(s.queued.begin(), s.queued.end());
@@ -140,6 +149,7 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
 
   const Saved windowStore = savedStore(dir / "window");
   EXPECT_EQ(windowStore.game.at("level_unlock"), "1");
+  EXPECT_GE(windowStore.queued.size(), 5u) << "the window's run queued its analytics messages (no warehouse is set)";
   for (const std::string run : {"replay1", "replay2"}) {
     SCOPED_TRACE(run);
     ASSERT_EQ(runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)), 0) << readText(dir / (run + ".err"));
@@ -149,7 +159,12 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
     for (size_t i = 0; i < window.size(); ++i) EXPECT_EQ(replayed[i], window[i]) << "dump " << i;
     const Saved store = savedStore(dir / run);
     EXPECT_EQ(store.game, windowStore.game);
-    EXPECT_EQ(store.queued, windowStore.queued) << "the queued analytics messages";
+    std::vector<std::string> onlyWindow, onlyReplay;
+    std::set_difference(windowStore.queued.begin(), windowStore.queued.end(), store.queued.begin(), store.queued.end(), std::back_inserter(onlyWindow));
+    std::set_difference(store.queued.begin(), store.queued.end(), windowStore.queued.begin(), windowStore.queued.end(), std::back_inserter(onlyReplay));
+    EXPECT_TRUE(onlyWindow.empty() && onlyReplay.empty()) << "queued analytics messages only in the window's run:\n"
+                                                           << testing::PrintToString(onlyWindow) << "\nonly in the replay:\n"
+                                                           << testing::PrintToString(onlyReplay);
     for (const char* record : {"ads.jsonl", "analytics.jsonl", "notifications.jsonl"})
       EXPECT_EQ(readText(dir / run / record), readText(dir / "window" / record)) << record;
   }

@@ -196,11 +196,12 @@ int replay(engine::Engine& engine) {
   std::ifstream in(g.replayFile);
   std::string header;
   if (!in || !readRecordingLine(in, header)) {
-    std::cerr << "plonko-gurbit: cannot read the recording " << g.replayFile << '\n';
+    std::cerr << ("plonko-gurbit: cannot read the recording " + g.replayFile + "\n");
     return 1;
   }
   if (engine.frameCount() != g.header["frame"].get<int64_t>()) {
-    std::cerr << "plonko-gurbit: the recording starts at frame " << g.header["frame"] << ", this run at " << engine.frameCount() << '\n';
+    std::cerr << ("plonko-gurbit: the recording starts at frame " + g.header["frame"].dump() + ", this run at " +
+                  std::to_string(engine.frameCount()) + "\n");
     return 1;
   }
   int status = SessionReplay::run(in, engine, std::cout, std::cerr);

@@ -85,8 +85,10 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
   struct Unhook {
     ~Unhook() { orvex::OrvexHostObjectUtils::SetActionHook({}, {}); }
   } unhook;
+  // Each line is written whole: the SDK's threads log to the same stream.
+  auto say = [&err](const std::string& line) { err << ("plonko-gurbit: " + line + "\n") << std::flush; };
   auto damaged = [&](const std::string& why) {
-    err << "plonko-gurbit: the recording is damaged at line " << lineNumber << ": " << why << '\n';
+    say("the recording is damaged at line " + std::to_string(lineNumber) + ": " + why);
     return 1;
   };
   // A signal stops the replay; the recorded quit does not (the final state follows it).
@@ -120,8 +122,8 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       if (sdkAllowance > 0 && !sdkLate &&
           !waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); })) {
         sdkLate = true;
-        err << "plonko-gurbit: the analytics SDK did not hand over its work by frame " << engine.frameCount() + 1
-            << " as in the recording; its messages may differ\n";
+        say("the analytics SDK did not hand over its work by frame " + std::to_string(engine.frameCount() + 1) +
+            " as in the recording; its messages may differ");
       }
       engine.step(dt);
       sdkAllowance = 0;
@@ -153,7 +155,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       // Its threads may take longer than the recorded frames did: the replay waits for them.
       if (!sdkLate && !waitForSdk([] { return orvex::OrvexMain::InitComplete(); })) {
         sdkLate = true;
-        err << "plonko-gurbit: the analytics SDK had not started by frame " << engine.frameCount() << " as in the recording\n";
+        say("the analytics SDK had not started by frame " + std::to_string(engine.frameCount()) + " as in the recording");
       }
     } else if (line.contains("quit")) {
       engine.quit();
@@ -163,7 +165,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       const json state = json::parse(dumped);
       out << "STATE " << dumped << '\n';
       if (std::string d = firstDifference(line["dump"], state); !d.empty()) {
-        err << "plonko-gurbit: the replay differs from the recording after frame " << engine.frameCount() << ": " << d << '\n';
+        say("the replay differs from the recording after frame " + std::to_string(engine.frameCount()) + ": " + d);
         status = kDiffers;
       }
     } else {
