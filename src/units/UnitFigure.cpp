@@ -55,11 +55,12 @@ View viewOf(const Camera& cam) {
 }
 
 template <class Unit>
-std::optional<Figure> unitFigure(const Unit& u, bool enemy) {
+std::optional<Figure> unitFigure(const Unit& u, bool enemy, bool boxed = true) {
   Camera* cam = Camera::main();
   if (!cam || !u.body) return std::nullopt;
   const Animator* anim = u.body->gameObject()->template getComponentInChildren<Animator>();
   const std::string picture = pictureName(u.animalType, static_cast<int>(u.evolution), enemy);
+  if (!boxed) return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture));
   const int tier = static_cast<int>(u.evolution);
   return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture), figureBox(picture), tierScale(u.animalType, tier));
 }
@@ -189,15 +190,16 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
 
 std::optional<Figure> of(const Ally& ally) { return unitFigure(ally, false); }
 std::optional<Figure> of(const Enemy& enemy) { return unitFigure(enemy, true); }
+std::optional<Figure> standing(const Ally& ally) { return unitFigure(ally, false, false); }
 
-Ally* allyAt(Vec2 screen) {
+Ally* allyAt(Vec2 screen, bool bystanding) {
   LevelControl* lc = LevelControl::instance;
   if (!lc) return nullptr;
   Ally* best = nullptr;
   float bestDepth = 0;
   for (Ally* a : lc->allies) {
     if (!a || a->dead || !a->gameObject()->activeInHierarchy()) continue;
-    std::optional<Figure> f = of(*a);
+    std::optional<Figure> f = bystanding ? standing(*a) : of(*a);
     if (!f || !f->contains(screen)) continue;
     if (!best || f->depth < bestDepth) {
       best = a;

@@ -82,7 +82,12 @@ std::optional<Figure> layout(const engine::Camera& cam, const engine::Transform&
 // The figure of a unit as it is drawn now (no body: none).
 std::optional<Figure> of(const Ally& ally);
 std::optional<Figure> of(const Enemy& enemy);
+// The ally's figure as the stand-in shapes fill it (its body's height, its picture's proportions),
+// whatever pictures are installed: the automation aims its presses by it, so that a script moves
+// the same units the same way with or without the art folder.
+std::optional<Figure> standing(const Ally& ally);
 // The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
-Ally* allyAt(engine::Vec2 screen);
+// By `standing` figures instead when asked (where the automation aims).
+Ally* allyAt(engine::Vec2 screen, bool standing = false);
 
 }  // namespace unit_figure
