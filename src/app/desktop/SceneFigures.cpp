@@ -138,8 +138,9 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     op.wrap = false;
     list_.text(std::move(op));
   }
-  // A unit held by the pointer is drawn over the others.
-  push(begin, fig->depth, kStanding);
+  // A unit held by the pointer is drawn over the others, and over the HUD (the bin).
+  const bool held = fig->state == ModelPose::State::Fly && Ally::current && o->getComponentInParent<Ally>() == Ally::current;
+  push(begin, fig->depth, held ? kHeld : kStanding);
 
   // The bar and the coin texts of this unit stand just above the drawn head, wherever the
   // camera looks from: the head is found in view space (the picture stands up on the screen).
