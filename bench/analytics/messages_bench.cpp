@@ -10,10 +10,12 @@
 // and reports median_ns and p99_ns with the clock's own median cost (clock_ns) taken off, and
 // allocs_per_call counted by a replaced operator new on this thread.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "analytics/messages/DWHLog.h"
 #include "analytics/messages/DataWrapper.h"
 #include "analytics/messages/DwhLevelLog.h"
+#include "analytics/messages/MessageJournal.h"
 #include "analytics/messages/OrvexXJox.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,12 +59,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A started SDK for one benchmark.
+// The message journal is on, as in the game, in a folder of its own.
 struct StartedSdk : BenchWorld {
   StartedSdk() {
+    char folder[] = "/tmp/bench-orvex-journal-XXXXXX";
+    if (::mkdtemp(folder)) {
+      journalFolder = folder;
+      orvex::MessageJournal::SetFolder(journalFolder);
+    }
     orvex::OrvexXJox::Instance().Init();
     run(5.0, [] { return orvex::OrvexMain::InitComplete(); });
     orvex::DWHLog::Log();  // the facade's first use
   }
+  ~StartedSdk() {
+    orvex::testing::ResetForTests();  // the journal's thread and file go before the folder
+    std::error_code ec;
+    if (!journalFolder.empty()) std::filesystem::remove_all(journalFolder, ec);
+  }
+  std::string journalFolder;
 };
 
 double Percentile(std::vector<double>& v, double q) {

@@ -6,6 +6,7 @@
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
+#include "analytics/messages/MessageJournal.h"
 #include "ads/JoxMediation_IS_Adapter.h"
 #include "app/AppSettings.h"
 #include "app/Language.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
   // Service addresses from the settings; a bad one is refused with a line and left unset.
   app::applyServiceAddresses(settings);
 
+  // Waiting analytics messages are journalled beside the settings, so a kill does not lose them.
+  orvex::MessageJournal::SetFolder(folder.string());
   RatingPopup::store_url = settings.storeUrl;
 
   int status = 0;

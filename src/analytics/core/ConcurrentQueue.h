@@ -21,6 +21,24 @@ class ConcurrentQueue {
     while (items_.size() > keep) items_.pop_front();
     items_.push_back(std::move(item));
   }
+  // The same, handing back the dropped head. A queue filled only this way holds at most keep + 1
+  // items, so one append drops at most one.
+  std::optional<T> EnqueueDroppingOldestTaking(T item, std::size_t keep) {
+    std::optional<T> dropped;
+    std::lock_guard lock(mutex_);
+    while (items_.size() > keep) {
+      dropped = std::move(items_.front());
+      items_.pop_front();
+    }
+    items_.push_back(std::move(item));
+    return dropped;
+  }
+  // Calls visit(item) for each item in queue order under the queue's lock; visit must not use the queue.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    std::lock_guard lock(mutex_);
+    for (const T& item : items_) visit(item);
+  }
   std::optional<T> TryDequeue() {
     std::lock_guard lock(mutex_);
     if (items_.empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 // lock, so concurrent producers cannot push it past that bound.
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analytics/core/ConcurrentQueue.h"
@@ -21,6 +22,13 @@ class LimitQueue {
   int MaxSize() const { return static_cast<int>(maxSize_); }
 
   void Enqueue(T item) { queue_.EnqueueDroppingOldest(std::move(item), maxSize_); }
+  // The same, handing back the item dropped to make room, if any.
+  std::optional<T> EnqueueTakingDropped(T item) { return queue_.EnqueueDroppingOldestTaking(std::move(item), maxSize_); }
+  // Calls visit(item) for each queued item in order, under the queue's lock (see ConcurrentQueue).
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    queue_.ForEach(std::forward<Visit>(visit));
+  }
   // The head item, or nullopt when the queue is empty.
   std::optional<T> Dequeue() { return queue_.TryDequeue(); }
   // A copy of the queued items in queue order.

@@ -49,6 +49,7 @@ struct State {
 
   std::mutex quitMutex;
   std::condition_variable quitCv;
+  std::vector<std::function<void()>> quitListeners;  // under quitMutex
   std::atomic<bool> quitting{false};
 };
 
@@ -292,8 +293,20 @@ void OrvexThreadUtils::SignalQuit() {
     s.quitting.store(true);
   }
   s.quitCv.notify_all();
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard lock(s.quitMutex);
+    listeners = s.quitListeners;
+  }
+  for (const auto& wake : listeners) wake();
   { std::lock_guard queue(s.queueMutex); }  // a worker between its check and its wait sees the flag
   s.queueCv.notify_all();
+}
+
+void OrvexThreadUtils::OnQuitSignal(std::function<void()> wake) {
+  State& s = S();
+  std::lock_guard lock(s.quitMutex);
+  s.quitListeners.push_back(std::move(wake));
 }
 
 bool OrvexThreadUtils::JoinAll(std::chrono::milliseconds timeout) {

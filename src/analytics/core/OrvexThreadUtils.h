@@ -65,6 +65,9 @@ class OrvexThreadUtils {
   static bool SleepUnlessQuit(std::chrono::milliseconds duration);
   // Main thread, at application quit: wakes every idle worker and every SDK sleeper.
   static void SignalQuit();
+  // Any thread. wake() is called by every SignalQuit, after IsQuitting() has turned true: a thread
+  // that blocks on a condition of its own registers how to wake it. Listeners stay for the process.
+  static void OnQuitSignal(std::function<void()> wake);
   // Joins every SDK thread that has left; waits up to timeout for the others. True when none is left.
   static bool JoinAll(std::chrono::milliseconds timeout);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "analytics/core/OrvexHostObjectUtils.h"
@@ -25,6 +26,7 @@
 #include "analytics/messages/DwhRetentionLog.h"
 #include "analytics/messages/DwhSequence.h"
 #include "analytics/messages/DwhSessionLog.h"
+#include "analytics/messages/MessageJournal.h"
 #include "analytics/messages/OrvexEndpoints.h"
 #include "analytics/messages/OrvexNetException.h"
 #include "analytics/messages/OrvexNetUtils.h"
@@ -124,9 +126,17 @@ void OnMainLater(std::function<void()> action) {
   OrvexHostObjectUtils::Trigger(std::move(action), [](const std::exception& e) { OrvexLogUtils::Warning(e, kColor); });
 }
 
+// Queues a wrapper; one pushed out of the full queue leaves the journal too.
+void Queue(LimitQueue<DataWrapper>& queue, DataWrapper wrapper) {
+  if (const auto dropped = queue.EnqueueTakingDropped(std::move(wrapper)))
+    MessageJournal::Settle(dropped->JournalId, false);
+}
+
 void WrapAndQueue(const std::shared_ptr<DwhMessage>& message, LimitQueue<DataWrapper>& queue) {
   try {
-    queue.Enqueue(DwhMessage::WrapOwned(message));
+    DataWrapper wrapper = DwhMessage::WrapOwned(message);
+    wrapper.JournalId = MessageJournal::NextId();
+    Queue(queue, std::move(wrapper));
   } catch (const ThreadException& e) {
     // The sequence number could not be read in time: wrap the same message on the main thread.
     OrvexLogUtils::Warning(e, kColor);
@@ -176,6 +186,7 @@ void LoadRequestsOrDefer() {
     DWHLog::ResetForTests();
     DwhLogCache::ResetForTests();
     DwhSequence::ResetForTests();
+    MessageJournal::ResetForTests();
     DwhSessionLog::ResetForTests();
     DwhMessage::ResetCommonFields();
     RetentionState::Reset();
@@ -205,6 +216,10 @@ void DWHLog::Start() {
   std::lock_guard lock(s.startMutex);
   if (s.started.load()) return;
   try {
+    MessageJournal::Start([](const MessageJournal::WrapperVisitor& visit) {
+      S().waiting.ForEach(visit);
+      S().noWaiting.ForEach(visit);
+    });
     if (s.waiting.IsEmpty()) LoadRequestsOrDefer();
     OrvexHostObjectUtils::OnGameStop(typeid(DWHLog), 2, &DWHLog::SaveRequest);
     OrvexHostObjectUtils::OnGameContinue(typeid(DWHLog), 0, &DWHLog::LoadRequests);
@@ -303,11 +318,12 @@ void DWHLog::FlushWaitQueue() {
       if (wrapper) {
         try {
           wrapper->Send(&s.abandonSends);
+          MessageJournal::Settle(wrapper->JournalId, true);  // delivered: never sent again
           fails = 0;
         } catch (...) {
           if (Abandoned()) {
             // Abandoned because the game stops or quits: back in the queue to be stored, not a failure.
-            s.waiting.Enqueue(std::move(*wrapper));
+            Queue(s.waiting, std::move(*wrapper));
             break;
           }
           ++fails;
@@ -319,7 +335,11 @@ void DWHLog::FlushWaitQueue() {
             OrvexLogUtils::Error(std::current_exception(), kColor);
           }
           wrapper->OnSendFail();
-          if (wrapper->IsLegal()) s.waiting.Enqueue(std::move(*wrapper));
+          if (wrapper->IsLegal()) {
+            Queue(s.waiting, std::move(*wrapper));
+          } else {
+            MessageJournal::Settle(wrapper->JournalId, true);
+          }
         }
       }
     }
@@ -340,11 +360,12 @@ void DWHLog::FlushNoWaitQueue() {
       wrapper->Send(&s.abandonSends);
     } catch (...) {
       if (Abandoned()) {
-        s.noWaiting.Enqueue(std::move(*wrapper));  // not sent: stored with the others
+        Queue(s.noWaiting, std::move(*wrapper));  // not sent: stored with the others
         break;
       }
       OrvexLogUtils::Error(std::current_exception(), kColor);
     }
+    MessageJournal::Settle(wrapper->JournalId, true);  // delivered, or dropped at its failure
   }
 }
 
@@ -358,6 +379,7 @@ void DWHLog::SaveRequest() {
   if (s.loadPending.exchange(false)) LoadRequests();
   OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
   int taken = 0;
+  nlohmann::ordered_json ids = nlohmann::ordered_json::array();
   // The waiting wrappers first, then the resource messages not sent yet (the totals the counter has
   // just flushed among them): once stored they come back into the waiting queue.
   for (LimitQueue<DataWrapper>* queue : {&s.waiting, &s.noWaiting}) {
@@ -365,8 +387,12 @@ void DWHLog::SaveRequest() {
       std::optional<DataWrapper> wrapper = queue->Dequeue();
       if (!wrapper) break;
       OrvexPlayerPrefUtils::Save(CachedRequestListPrefix + std::to_string(taken), *wrapper);
+      ids.push_back(wrapper->JournalId);
     }
   }
+  // Their journal identities, committed with them: the next load takes a stored wrapper that the
+  // journal holds as well only once.
+  OrvexPlayerPrefUtils::Save(CachedRequestIdsKey, ids);
   // The number saved is the number actually taken (a flush may have taken some meanwhile), so the
   // next load never reads an older entry left under a higher index.
   OrvexPlayerPrefUtils::Save(CachedRequestSizeKey, taken);
@@ -376,19 +402,41 @@ void DWHLog::SaveRequest() {
 void DWHLog::LoadRequests() {
   State& s = S();
   try {
+    // The journal's rows left by an earlier process (the first load of a process only) are queued
+    // first, so nothing that follows can lose them.
+    std::unordered_set<std::int64_t> recoveredIds;
+    for (DataWrapper& w : MessageJournal::Recover()) {
+      recoveredIds.insert(w.JournalId);
+      Queue(s.waiting, std::move(w));
+    }
+    int size = -1;
     if (OrvexPlayerPrefUtils::HasKey(CachedRequestSizeKey)) {
-      const int size = OrvexPlayerPrefUtils::GetOrDefault<int>(CachedRequestSizeKey, 0);
+      size = OrvexPlayerPrefUtils::GetOrDefault<int>(CachedRequestSizeKey, 0);
+      const auto ids = OrvexPlayerPrefUtils::GetOrDefault<nlohmann::ordered_json>(CachedRequestIdsKey, {});
       // Read all before queueing any, so a load repeated after a timeout queues nothing twice. No
       // more than are ever stored is read, whatever the stored size says.
       std::vector<DataWrapper> loaded;
       const int readable = size < MaxStoredRequests ? size : MaxStoredRequests;
       for (int i = 0; i < readable; ++i) {
-        OrvexPlayerPrefUtils::ComputeIfPresent<DataWrapper>(
-            CachedRequestListPrefix + std::to_string(i), [&loaded](DataWrapper w) { loaded.push_back(std::move(w)); });
+        std::int64_t id = DataWrapper::NoJournalId;
+        if (ids.is_array() && static_cast<std::size_t>(i) < ids.size() && ids[i].is_number_integer())
+          id = ids[i].get<std::int64_t>();
+        OrvexPlayerPrefUtils::ComputeIfPresent<DataWrapper>(CachedRequestListPrefix + std::to_string(i),
+                                                            [&loaded, id](DataWrapper w) {
+                                                              w.JournalId = id;
+                                                              loaded.push_back(std::move(w));
+                                                            });
       }
-      for (auto& w : loaded) s.waiting.Enqueue(std::move(w));
-      OrvexLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
+      for (auto& w : loaded) {
+        if (recoveredIds.count(w.JournalId)) continue;  // its journal row is queued already
+        // Journalled under a new identity unless the journal holds a row for it (a pause and a
+        // continue within one process).
+        if (!MessageJournal::Holds(w.JournalId)) w.JournalId = MessageJournal::NextId();
+        Queue(s.waiting, std::move(w));
+      }
     }
+    if (size >= 0)
+      OrvexLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
     OrvexPlayerPrefUtils::Delete(CachedRequestSizeKey);
   } catch (const ThreadException& e) {
     OrvexLogUtils::Warning(e, kColor);

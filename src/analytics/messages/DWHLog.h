@@ -23,6 +23,12 @@
 //  - SaveRequest stores the resource messages not sent yet after the waiting wrappers (100 in all),
 //    so the totals the resource counter flushes at stop are not lost; read back, they join the
 //    waiting queue like every stored wrapper.
+//  - Every queued wrapper is also journalled (MessageJournal) and leaves the journal when its post
+//    succeeds or it is dropped, so a kill without a stop loses at most the journal's last batch; a
+//    load takes the journal's rows of an earlier process together with the stored wrappers, each
+//    message once.
+//  - Wrappers are posted to the current warehouse address, whatever address they were made or
+//    stored with (DataWrapper::Send).
 //  - A preference-store wait that times out off the main thread (ThreadException) repeats the same
 //    call on the main thread; a refused message (DwhMessageException) is a warning and is dropped.
 #include <atomic>
@@ -42,6 +48,8 @@ class DWHLog final : public ILog {
  public:
   static constexpr const char* CachedRequestListPrefix = "Request_Queue_";
   static constexpr const char* CachedRequestSizeKey = "Request_Queue_size";
+  // The journal identities of the stored wrappers, in their order (see MessageJournal).
+  static constexpr const char* CachedRequestIdsKey = "Request_Queue_ids";
   static constexpr int QueueLimit = 100;
   static constexpr int MaxStoredRequests = 100;
   static constexpr std::chrono::milliseconds ScheduleDelay{3000};

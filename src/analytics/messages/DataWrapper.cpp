@@ -37,12 +37,25 @@ DataWrapper DataWrapper::FromJsonText(const std::string& text) {
   return OrvexJson::Parse<nlohmann::ordered_json>(text).get<DataWrapper>();
 }
 
-void DataWrapper::Send(const std::atomic<bool>* abandon) {
-  if (!URL.empty() && URL.front() == '/') {
-    const std::string base = OrvexEndpoints::WarehouseUrl();
-    if (base.empty()) throw OrvexConnectionException("No warehouse address is set");
-    URL = base + URL;
+std::string_view DataWrapper::EndpointPath(std::string_view url) {
+  // Past the authority of an absolute address; a path alone is already that part.
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos) {
+    const auto path = url.find('/', scheme + 3);
+    url = path == std::string_view::npos ? std::string_view{} : url.substr(path);
   }
+  if (const auto end = url.find_first_of("?#"); end != std::string_view::npos) url = url.substr(0, end);
+  const auto last = url.rfind('/');
+  return last == std::string_view::npos ? std::string_view{} : url.substr(last);
+}
+
+void DataWrapper::Send(const std::atomic<bool>* abandon) {
+  // Always the current warehouse address: a wrapper made or stored while the address was another
+  // (a wrong setting, a moved service) would otherwise post to that address for ever.
+  const std::string base = OrvexEndpoints::WarehouseUrl();
+  if (base.empty()) throw OrvexConnectionException("No warehouse address is set");
+  std::string target = base;
+  target += Message ? std::string_view(Message->Path()) : EndpointPath(URL);
+  URL = std::move(target);
   const std::string answer = OrvexNetUtils::DoRequest("POST", URL, OrvexNetUtils::Headers{}, ToJsonText(),
                                                       std::chrono::seconds(SendTimeoutSeconds), abandon);
   OrvexLogUtils::Info("Message is sent to " + URL + ":" + answer, OrvexLogUtils::AnalyticsColor);

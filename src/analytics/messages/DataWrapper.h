@@ -10,6 +10,7 @@
 //
 // A wrapper is a value; one thread at a time works on one wrapper (queues hand them over).
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class DataWrapper {
   std::string Data;
   std::string URL;
   int FailCount = 0;
+  // The wrapper's identity in the message journal (MessageJournal); never part of the wire or
+  // stored form. NoJournalId until the facade queues it.
+  static constexpr std::int64_t NoJournalId = -1;
+  std::int64_t JournalId = NoJournalId;
 
   // Whether a failed wrapper may be queued again: always for retention and session messages,
   // otherwise while FailCount is below 2. A restored wrapper is a retention or session message when
@@ -46,10 +51,15 @@ class DataWrapper {
   // Throws std::exception when the text is not a JSON object with string members "data" and "URL".
   static DataWrapper FromJsonText(const std::string& text);
 
+  // The endpoint path of an address: its last path segment ("/level-log"), which is the kind's path
+  // whatever base address it was made with; "" when the address has no path.
+  static std::string_view EndpointPath(std::string_view url);
+
   // Pool worker. Posts ToJsonText() to URL (POST, no extra headers, 5 s) and writes the information
-  // line "Message is sent to " + URL + ":" + answer. A URL that is a path alone (made while no
-  // warehouse address was set) is first completed with the current address. Throws the
-  // OrvexNetUtils errors (OrvexNetException.h); OrvexConnectionException when there is no address,
+  // line "Message is sent to " + URL + ":" + answer. URL is first set to the current warehouse
+  // address followed by the wrapper's endpoint path, so a wrapper made with another address (none,
+  // a wrong one, a service that moved) goes where the warehouse is now. Throws the OrvexNetUtils
+  // errors (OrvexNetException.h); OrvexConnectionException when there is no address,
   // OrvexAbandonedException when `abandon` turned true before the answer arrived.
   void Send(const std::atomic<bool>* abandon = nullptr);
 };

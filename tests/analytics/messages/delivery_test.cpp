@@ -381,3 +381,41 @@ TEST_F(DeliveryTest, TheBridgesLevelMessageIsPostedWithExactlyTheseBytes) {
             R"(\"abTestingValue\":\"\",\"accountId\":\"device-1234\",\"retentionDay\":0,\"sdkVersion\":\"2.0.4\",)"
             R"(\"installDay\":\"2026-03-05\",\"apiId\":0}","URL":")" + server.baseUrl() + R"(/level-log","FailCount":0})");
 }
+
+// Wrappers stored while the warehouse address was another (a wrong setting, a moved service, none)
+// go to the address set now, each to its own endpoint path; the fresh message is not held up.
+TEST_F(DeliveryTest, StoredWrappersGoToTheCurrentAddressKeepingTheirPath) {
+  struct Case {
+    const char* storedUrl;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:9/retention-log", "/retention-log"},      // a dead host, kept for ever
+      {"http://127.0.0.1:9/old/base/ads-log", "/ads-log"},         // another base with a path of its own
+      {"https://dead.invalid:8443/session-log?x=1", "/session-log"},
+      {"/level-log", "/level-log"},                                // made with no address
+  };
+  startHost();
+  OrvexHostObjectUtils::EnsureComponent<OrvexPlayerPrefUtils>();
+  int i = 0;
+  for (const Case& c : cases) {
+    const Json w = {{"data", "{\"case\":" + std::to_string(i) + "}"}, {"URL", c.storedUrl}, {"FailCount", 0}};
+    engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_" + std::to_string(i++), w.dump());
+  }
+  engine::PlayerPrefs::SetString("Orvex_SDK_Request_Queue_size", std::to_string(i));
+  useWarehouse();
+  startSdk();
+  DWHLog::Log().AdsLog(1, AdType::Reward, "fresh");
+  ASSERT_TRUE(awaitRecords(5, 5.0));
+  EXPECT_EQ(DWHLog::WaitingQueue().Count(), 0u);
+  i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedUrl);
+    const auto posted = server.records(c.path);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.front().body, body("{\"case\":" + std::to_string(i++) + "}", c.path));
+  }
+  const auto ads = postedMessages("/ads-log");
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_EQ(Json::parse(ads[1]).at("adWhere"), "fresh");
+}
