@@ -38,7 +38,8 @@ struct View {
   Quat inverse;
   float focal = 1, width = 0, height = 0, nearZ = 0.05f;
   Vec3 toView(Vec3 w) const { return inverse * (w - position); }
-  Vec2 project(Vec3 v) const { return {width / 2 + v.x * focal / v.z, height / 2 - v.y * focal / v.z}; }
+  Vec2 shift;  // the camera's lens shift
+  Vec2 project(Vec3 v) const { return {shift.x + width / 2 + v.x * focal / v.z, shift.y + height / 2 - v.y * focal / v.z}; }
 };
 
 View viewOf(const Camera& cam) {
@@ -51,6 +52,7 @@ View viewOf(const Camera& cam) {
   v.height = static_cast<float>(e.screenHeight());
   v.focal = v.height / (2 * std::tan(fov * kDeg2Rad / 2));
   v.nearZ = std::max(cam.nearClipPlane, 0.05f);
+  if (std::isfinite(cam.lensShift.x) && std::isfinite(cam.lensShift.y)) v.shift = cam.lensShift;
   return v;
 }
 

@@ -80,8 +80,9 @@ TEST_F(MetaPopupRenderTest, TheGiftPopupShowsTheGiftPicture) {
   std::set<uint32_t> colours;
   pic.share(r, [&](SDL_Color c) { return colours.insert(c.r << 16 | c.g << 8 | c.b).second; }, 4);
   EXPECT_GT(colours.size(), 60u) << "a picture's shades in the gift's box";
-  if (const char* shots = std::getenv("PLONKO_SHOT_DIR"))
+  if (const char* shots = std::getenv("PLONKO_SHOT_DIR")) {
     EXPECT_TRUE(app::Screenshot::save(*engine_, std::string(shots) + "/GiftPopup-pictures.png"));
+  }
   app::ArtLibrary::reset();
 }
 
