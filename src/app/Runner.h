@@ -1,7 +1,12 @@
 #pragma once
 // The two ways the game runs: in a desktop window on real time, or headless at the fixed step
 // (automation scripts, the autoplay bot, a timed run). Both run the same engine and scenes.
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/AppSettings.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/GameContent.h"
 
 namespace engine {
@@ -19,6 +24,8 @@ void applyPresentationSettings(const AppSettings& settings);
 // Checks the art table against the art folder when the folder exists (every entry's file is
 // there; else false and one line in `error`) and has the renderers draw from it.
 bool checkArt(const ArtTable& table, std::string& error);
+// The table's figure boxes as unit_figure takes them (x, y, w, h shares of the picture).
+std::function<std::optional<engine::Rect>(const std::string&)> figureBoxesOf(const ArtTable& table);
 // Draws every picture of the table with its name into a PNG, for review. False on failure.
 bool writeArtSheet(const GameContent& content, const std::string& path);
 // Renders the current frame (software renderer, no window needed) to a PNG. False on failure.

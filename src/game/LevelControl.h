@@ -77,6 +77,8 @@ class LevelControl : public engine::Component {
   // StartBattle has run since the last level load (the pre-battle UI is hidden at other times too,
   // during a new unit's close-up).
   bool battle_started = false;
+  // Where the camera looks down on the field from in battle.
+  static constexpr engine::Vec3 kBattleCameraPosition{0, 16.76f, -11.09f};
   // A battle is being fought: started and not yet decided.
   bool BattleRunning() const { return battle_started && winstatus == ::winstatus::none && !allies.empty(); }
 

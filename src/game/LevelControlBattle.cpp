@@ -19,7 +19,6 @@
 using namespace engine;
 
 // The battle view looks down on the field.
-static constexpr Vec3 kBattleCameraPosition{0, 16.76f, -11.09f};
 static constexpr Vec3 kBattleCameraEuler{60, 0, 0};
 
 static void toast(const std::string& text) {

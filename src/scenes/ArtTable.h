@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 struct ArtTable {
@@ -16,6 +17,19 @@ struct ArtTable {
   static constexpr std::array<const char*, 4> kUnitLists{"animal", "human", "enemy_animal", "enemy_human"};
 
   std::map<std::string, std::string> codes;  // name -> code point
+  // Where a unit picture's opaque figure lies in its square: left, top, right, bottom as shares of
+  // the picture's side, by code point. Figures are sized by this box, so that every picture's
+  // figure stands as tall as its tier says however much empty margin the picture has around it.
+  using Box = std::array<float, 4>;
+  std::map<std::string, Box> figureBoxes;
+
+  // The figure box of a name's picture, or nothing (the whole square is the figure).
+  std::optional<Box> figureBox(const std::string& name) const {
+    auto c = codes.find(name);
+    if (c == codes.end()) return std::nullopt;
+    auto b = figureBoxes.find(c->second);
+    return b == figureBoxes.end() ? std::nullopt : std::optional<Box>(b->second);
+  }
 
   // The file of a name, relative to the art folder; empty for an unknown name.
   std::string file(const std::string& name) const {

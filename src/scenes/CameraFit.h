@@ -2,7 +2,10 @@
 // Keeps the stage framed in any window shape: in a screen narrower than the portrait the scene is
 // laid out for, the camera's vertical field of view widens so that the horizontal view (the
 // grid's outer columns) stays; wider screens keep the vertical view and see more land beside.
+// In battle the view is then framed clear of the HUD's buttons (BattleFraming), blended in as the
+// camera flies to the battle view.
 #include "engine/scene/Component.h"
+#include "engine/core/Math.h"
 
 class CameraFit : public engine::Component {
  public:
@@ -16,4 +19,7 @@ class CameraFit : public engine::Component {
 
  private:
   void fit();
+  bool framing_ = false;
+  float startDistance_ = 0;  // from the camera to the battle view when the battle began
+  float top_ = 0;            // the tallest figure seen in this battle
 };

@@ -169,6 +169,23 @@ ArtTable readArt(const ContentReader& root) {
   for (const char* p : {"ally", "enemy", "hit"}) art.codes[std::string("projectile_") + p] = readCode(projectiles.member(p));
   const ContentReader icons = root.member("icons");
   for (const char* icon : ArtTable::kIcons) art.codes[icon] = readCode(icons.member(icon));
+  if (root.value().contains("figure_boxes")) {
+    const ContentReader boxes = root.member("figure_boxes");
+    if (!boxes.value().is_object()) boxes.fail("must be an object of code point: [left, top, right, bottom]");
+    for (const auto& [code, value] : boxes.value().items()) {
+      const ContentReader box = boxes.member(code.c_str());
+      const nlohmann::json name = code;
+      readCode(ContentReader(name, box.where()));
+      if (!value.is_array() || value.size() != 4) box.fail("must be [left, top, right, bottom], got " + engine::shortJsonText(value));
+      ArtTable::Box b{};
+      for (size_t i = 0; i < 4; ++i) {
+        b[i] = box.element(i, std::to_string(i)).asNumber(0.0f, false);
+        if (b[i] > 1) box.fail("holds shares of the picture's side, from 0 to 1, got " + engine::shortJsonText(value));
+      }
+      if (!(b[0] < b[2] && b[1] < b[3])) box.fail("must have left < right and top < bottom, got " + engine::shortJsonText(value));
+      art.figureBoxes[code] = b;
+    }
+  }
   return art;
 }
 

@@ -36,6 +36,7 @@
 #include "units/DeletePopup.h"
 #include "units/Deleting.h"
 #include "units/Tutorial.h"
+#include "units/UnitFigure.h"
 #include "engine/scene/Layers.h"
 #include "engine/text/Texts.h"
 #include "meta/NotiPopup.h"
@@ -471,6 +472,7 @@ void buildGameScene(const GameContent& content) {
 
 void registerScenes(std::shared_ptr<const GameContent> content) {
   SceneManager& sm = Engine::instance().scenes();
+  unit_figure::setTierScales(content->templates.animal.scale, content->templates.human.scale);
   sm.registerScene(0, "Splash", [] { buildSplashScene(); });
   sm.registerScene(1, "Home", [content] { buildGameScene(*content); });
 }

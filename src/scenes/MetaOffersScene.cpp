@@ -37,7 +37,7 @@ void buildOffline(Transform* ui, UIController* uic) {
 
 void buildGift(Transform* ui, UIController* uic) {
   auto* p = shell<GiftPopup>("GiftPopup", ui, Color{1.0f, 0.88f, 0.92f}, engine::tr("gift.title"));
-  picture("gift_box", p->main, {0, 260}, {220, 200}, Color{0.9f, 0.3f, 0.6f});
+  picture("gift_box", p->main, {0, 260}, {220, 200}, Color{1.0f, 0.35f, 0.65f}, "gift");
   p->txt_coin = coinLine("txt_coin", p->main, {0, 20});
   GameObject* par = createUiObject("par", p->main, {0, 260}, {10, 10});
   p->par = par->addComponent<ParticleSystem>();

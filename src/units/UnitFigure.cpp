@@ -21,6 +21,16 @@ std::function<float(const std::string&)>& aspects() {
   return source;
 }
 
+std::function<std::optional<Rect>(const std::string&)>& boxes() {
+  static std::function<std::optional<Rect>(const std::string&)> source;
+  return source;
+}
+
+std::vector<float>& scales(::animal_type kind) {
+  static std::vector<float> animal, human;
+  return kind == ::animal_type::human ? human : animal;
+}
+
 // The camera's projection, as Camera::WorldToScreenPoint does it, kept in view space so that
 // sizes at a depth are known too.
 struct View {
@@ -28,7 +38,8 @@ struct View {
   Quat inverse;
   float focal = 1, width = 0, height = 0, nearZ = 0.05f;
   Vec3 toView(Vec3 w) const { return inverse * (w - position); }
-  Vec2 project(Vec3 v) const { return {width / 2 + v.x * focal / v.z, height / 2 - v.y * focal / v.z}; }
+  Vec2 shift;  // the camera's lens shift
+  Vec2 project(Vec3 v) const { return {shift.x + width / 2 + v.x * focal / v.z, shift.y + height / 2 - v.y * focal / v.z}; }
 };
 
 View viewOf(const Camera& cam) {
@@ -41,15 +52,19 @@ View viewOf(const Camera& cam) {
   v.height = static_cast<float>(e.screenHeight());
   v.focal = v.height / (2 * std::tan(fov * kDeg2Rad / 2));
   v.nearZ = std::max(cam.nearClipPlane, 0.05f);
+  if (std::isfinite(cam.lensShift.x) && std::isfinite(cam.lensShift.y)) v.shift = cam.lensShift;
   return v;
 }
 
 template <class Unit>
-std::optional<Figure> unitFigure(const Unit& u, bool enemy) {
+std::optional<Figure> unitFigure(const Unit& u, bool enemy, bool boxed = true) {
   Camera* cam = Camera::main();
   if (!cam || !u.body) return std::nullopt;
   const Animator* anim = u.body->gameObject()->template getComponentInChildren<Animator>();
-  return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(pictureName(u.animalType, static_cast<int>(u.evolution), enemy)));
+  const std::string picture = pictureName(u.animalType, static_cast<int>(u.evolution), enemy);
+  if (!boxed) return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture));
+  const int tier = static_cast<int>(u.evolution);
+  return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture), figureBox(picture), tierScale(u.animalType, tier));
 }
 
 }  // namespace
@@ -76,6 +91,26 @@ float aspect(const std::string& picture) {
   return a > 0 && std::isfinite(a) ? a : 1.0f;
 }
 
+void setTierScales(std::vector<float> animal, std::vector<float> human) {
+  scales(::animal_type::animal) = std::move(animal);
+  scales(::animal_type::human) = std::move(human);
+}
+
+float tierScale(::animal_type kind, int tier) {
+  const std::vector<float>& s = scales(kind);
+  float v = tier >= 0 && static_cast<size_t>(tier) < s.size() ? s[static_cast<size_t>(tier)] : 1.0f;
+  return std::isfinite(v) && v > 0 ? v : 1.0f;
+}
+
+void setFigureBoxSource(std::function<std::optional<Rect>(const std::string&)> source) { boxes() = std::move(source); }
+
+Rect figureBox(const std::string& picture) {
+  std::optional<Rect> b = boxes() ? boxes()(picture) : std::nullopt;
+  bool ok = b && std::isfinite(b->x) && std::isfinite(b->y) && std::isfinite(b->w) && std::isfinite(b->h) && b->w > 0.01f &&
+            b->h > 0.01f && b->x >= 0 && b->y >= 0 && b->x + b->w <= 1.0001f && b->y + b->h <= 1.0001f;
+  return ok ? *b : kWholePicture;
+}
+
 bool Figure::contains(Vec2 p) const {
   if (p.x >= rect.x && p.x <= rect.x + rect.w && p.y >= rect.y && p.y <= rect.y + rect.h) return true;
   if (ringRadii.x <= 0 || ringRadii.y <= 0) return false;
@@ -84,7 +119,7 @@ bool Figure::contains(Vec2 p) const {
 }
 
 std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animator* anim, ::animal_type kind, bool enemy,
-                             float pictureAspect) {
+                             float pictureAspect, Rect box, float tierGrowth) {
   View view = viewOf(cam);
   Figure f;
   Vec3 sc = t.lossyScale();
@@ -103,8 +138,10 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   f.flip = std::fabs(forward.x) > 0.2f ? forward.x > 0 : enemy;
   f.side = f.flip ? 1.0f : -1.0f;
 
-  float h = height(kind, f.scale);
-  float w = h * pictureAspect;
+  // The figure (the picture's box) is as tall as the tier makes it and as wide as the box is.
+  const bool boxed = box.x != kWholePicture.x || box.y != kWholePicture.y || box.w != kWholePicture.w || box.h != kWholePicture.h;
+  float h = height(kind, f.scale) * (boxed ? kBoxedShare * std::clamp(tierGrowth, 0.1f, 10.0f) : 1.0f);
+  float w = h * pictureAspect * box.w / box.h;
   switch (f.state) {
     case ModelPose::State::Idle:
       h *= f.pose.stretch;
@@ -133,6 +170,11 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   f.ppu = view.focal / mid.z;
   Vec2 base = view.project(fv);
   f.rect = {base.x - w * f.ppu / 2, base.y - h * f.ppu, w * f.ppu, h * f.ppu};
+  // The whole picture round it: the box's bottom stands on the feet, its middle over them
+  // (mirrored pictures mirror the box).
+  const float pw = f.rect.w / box.w, ph = f.rect.h / box.h;
+  const float left = f.flip ? 1 - box.x - box.w : box.x;
+  f.picture = {f.rect.x - left * pw, f.rect.y - box.y * ph, pw, ph};
   // A unit held by the pointer is drawn over the others.
   f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : mid.z;
 
@@ -150,15 +192,16 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
 
 std::optional<Figure> of(const Ally& ally) { return unitFigure(ally, false); }
 std::optional<Figure> of(const Enemy& enemy) { return unitFigure(enemy, true); }
+std::optional<Figure> standing(const Ally& ally) { return unitFigure(ally, false, false); }
 
-Ally* allyAt(Vec2 screen) {
+Ally* allyAt(Vec2 screen, bool bystanding) {
   LevelControl* lc = LevelControl::instance;
   if (!lc) return nullptr;
   Ally* best = nullptr;
   float bestDepth = 0;
   for (Ally* a : lc->allies) {
     if (!a || a->dead || !a->gameObject()->activeInHierarchy()) continue;
-    std::optional<Figure> f = of(*a);
+    std::optional<Figure> f = bystanding ? standing(*a) : of(*a);
     if (!f || !f->contains(screen)) continue;
     if (!best || f->depth < bestDepth) {
       best = a;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
@@ -38,9 +39,25 @@ std::string pictureName(::animal_type kind, int tier, bool enemy);
 // Without a source, or for a name it does not know (<= 0), a picture is square.
 void setAspectSource(std::function<float(const std::string& picture)> source);
 float aspect(const std::string& picture);
+// Where a picture's opaque figure lies in it, as shares of its width and height (x, y from the
+// top-left, w, h); the presentation sets where boxes come from (the art table, which needs no
+// picture decoded, so that a run with pictures lays figures out the same drawn or not). Without a
+// source, or for a picture it does not know, the whole picture is the figure.
+inline constexpr engine::Rect kWholePicture{0, 0, 1, 1};
+void setFigureBoxSource(std::function<std::optional<engine::Rect>(const std::string& picture)> source);
+engine::Rect figureBox(const std::string& picture);
+// How tall a figure is drawn against its tier's height when its picture's box is known: pictures
+// leave differing margins round their figures, so the box, not the square, is sized by the tier.
+inline constexpr float kBoxedShare = 0.8f;
+// The tiers' height factors of each kind (the unit templates' scales). Units taken from their
+// pools stand at scale 1, colliders and all, so a figure drawn from its picture's box is grown
+// by its tier's factor here; the battle itself is not touched.
+void setTierScales(std::vector<float> animal, std::vector<float> human);
+float tierScale(::animal_type kind, int tier);
 
 struct Figure {
-  engine::Rect rect;           // the picture, screen pixels (y down)
+  engine::Rect rect;           // the figure as seen (the picture's opaque box), screen pixels (y down)
+  engine::Rect picture;        // the whole picture as drawn, margins and all
   engine::Vec2 ringCentre;     // the ring on the ground, as a screen ellipse
   engine::Vec2 ringRadii;
   float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others)
@@ -61,11 +78,16 @@ struct Figure {
 // The figure of a unit body (the transform carrying the unit's shape, its animator below it) for
 // the camera and the engine's screen; nothing when it is behind the camera.
 std::optional<Figure> layout(const engine::Camera& cam, const engine::Transform& body, const engine::Animator* anim,
-                             ::animal_type kind, bool enemy, float aspect);
+                             ::animal_type kind, bool enemy, float aspect, engine::Rect box = kWholePicture, float tierGrowth = 1);
 // The figure of a unit as it is drawn now (no body: none).
 std::optional<Figure> of(const Ally& ally);
 std::optional<Figure> of(const Enemy& enemy);
+// The ally's figure as the stand-in shapes fill it (its body's height, its picture's proportions),
+// whatever pictures are installed: the automation aims its presses by it, so that a script moves
+// the same units the same way with or without the art folder.
+std::optional<Figure> standing(const Ally& ally);
 // The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
-Ally* allyAt(engine::Vec2 screen);
+// By `standing` figures instead when asked (where the automation aims).
+Ally* allyAt(engine::Vec2 screen, bool standing = false);
 
 }  // namespace unit_figure

@@ -34,7 +34,10 @@ struct Window {
 class PointerPathTest : public ScriptTest, public ::testing::WithParamInterface<Window> {
  protected:
   PointerPathTest() { engine_->setScreenSize(GetParam().w, GetParam().h); }
-  ~PointerPathTest() override { unit_figure::setAspectSource({}); }
+  ~PointerPathTest() override {
+    unit_figure::setAspectSource({});
+    unit_figure::setFigureBoxSource({});
+  }
 
   static Vec2 middle(const json& r) { return {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2}; }
   static Rect rectOf(const json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }

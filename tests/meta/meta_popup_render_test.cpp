@@ -1,9 +1,12 @@
 // Each home-screen popup drawn off screen: its panel shows above the HUD. With PLONKO_SHOT_DIR set,
 // the pictures are also written there as <popup>.png, for looking at the layouts.
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "MetaFixture.h"
 #include "app/RenderFixture.h"
+#include "app/desktop/ArtLibrary.h"
 #include "app/desktop/Screenshot.h"
 #include "engine/ui/RectTransform.h"
 #include "meta/DailyReward.h"
@@ -58,6 +61,29 @@ TEST_F(MetaPopupRenderTest, EveryPopupDrawsItsPanelAboveTheHud) {
     EXPECT_TRUE(rendertest::colourAt(pic, {r.x + r.w - 12, r.y + r.h - 12}, panel)) << name;
     popup->gameObject()->setActive(false);
   }
+}
+
+// The gift popup shows the art table's gift picture (many shades), not a flat stand-in box.
+TEST_F(MetaPopupRenderTest, TheGiftPopupShowsTheGiftPicture) {
+  std::filesystem::path dir = app::ArtLibrary::defaultDir();
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no art folder at " << dir << ": run scripts/setup";
+  app::ArtLibrary::configure(content_->art, dir);
+  PrefData::set_level_unlock(6);
+  startGame();
+  ui().giftPopup->Show({});
+  advance(0.6);
+  const Transform* box = ui().giftPopup->main->find("gift_box");
+  ASSERT_NE(box, nullptr);
+  Rect r = box->gameObject()->getComponent<RectTransform>()->screenRect();
+  rendertest::Picture pic = rendertest::render(*engine_);
+  ASSERT_TRUE(pic.valid());
+  std::set<uint32_t> colours;
+  pic.share(r, [&](SDL_Color c) { return colours.insert(c.r << 16 | c.g << 8 | c.b).second; }, 4);
+  EXPECT_GT(colours.size(), 60u) << "a picture's shades in the gift's box";
+  if (const char* shots = std::getenv("PLONKO_SHOT_DIR")) {
+    EXPECT_TRUE(app::Screenshot::save(*engine_, std::string(shots) + "/GiftPopup-pictures.png"));
+  }
+  app::ArtLibrary::reset();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ std::optional<CameraView> CameraView::of(const engine::Camera* camera, int width
   v.width = static_cast<float>(width);
   v.height = static_cast<float>(height);
   v.nearZ = std::max(camera->nearClipPlane, 0.05f);
+  if (std::isfinite(camera->lensShift.x) && std::isfinite(camera->lensShift.y)) v.lens = {camera->lensShift.x, camera->lensShift.y};
   return v;
 }
 

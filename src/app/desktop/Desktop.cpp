@@ -19,6 +19,14 @@ void applyPresentationSettings(const AppSettings& settings) {
   ArtLibrary::setOverride(settings.artDir);
 }
 
+std::function<std::optional<engine::Rect>(const std::string&)> figureBoxesOf(const ArtTable& table) {
+  return [table](const std::string& name) -> std::optional<engine::Rect> {
+    std::optional<ArtTable::Box> b = table.figureBox(name);
+    if (!b) return std::nullopt;
+    return engine::Rect{(*b)[0], (*b)[1], (*b)[2] - (*b)[0], (*b)[3] - (*b)[1]};
+  };
+}
+
 bool checkArt(const ArtTable& table, std::string& error) {
   std::filesystem::path dir = ArtLibrary::defaultDir();
   std::error_code ec;
@@ -30,6 +38,10 @@ bool checkArt(const ArtTable& table, std::string& error) {
     const ArtLibrary::Picture* p = ArtLibrary::shared().picture(name);
     return p && p->h > 0 ? static_cast<float>(p->w) / static_cast<float>(p->h) : 0.0f;
   });
+  // Figures are sized by their pictures' opaque boxes, from the table (no picture decoded), only
+  // where the pictures are there to be drawn: the stand-in shapes fill their whole box.
+  if (std::filesystem::is_directory(dir, ec)) unit_figure::setFigureBoxSource(figureBoxesOf(table));
+  else unit_figure::setFigureBoxSource({});
   return true;
 }
 

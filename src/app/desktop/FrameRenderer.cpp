@@ -53,6 +53,7 @@ void FrameRenderer::draw(engine::Engine& engine) {
     scene_.draw(renderer_, texts_, *view, contents, batch_, &pictures_);
   }
   ui_.draw(renderer_, texts_, contents, w, h, batch_, &pictures_);
+  if (view) scene_.drawHeld(renderer_, texts_, batch_, &pictures_);
   overlay_.clear();
   overlay_.usePictures(&pictures_);
   feedback_.draw(overlay_, engine::Time::unscaledTime());

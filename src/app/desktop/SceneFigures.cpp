@@ -86,7 +86,8 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   // Where the figure stands, how big and in which pose: the same layout the pointer picks by.
   std::optional<unit_figure::Figure> fig =
       unit_figure::layout(*cam, o->transform(), anim, unit->human ? ::animal_type::human : ::animal_type::animal, unit->enemy,
-                          pictures_->aspect(unit->picture));
+                          pictures_->aspect(unit->picture), unit_figure::figureBox(unit->picture),
+                          unit_figure::tierScale(unit->human ? ::animal_type::human : ::animal_type::animal, unit->tier));
   if (!fig) return true;
   const float scale = fig->scale, alpha = fig->alpha, ppu = fig->ppu;
   const float width = fig->width, height = fig->tall;
@@ -117,13 +118,13 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   begin = list_.mark();
   PictureOp pic;
   pic.name = unit->picture;
-  pic.rect = {fig->rect.x + view_.shift.x, fig->rect.y + view_.shift.y, fig->rect.w, fig->rect.h};
+  pic.rect = {fig->picture.x + view_.shift.x, fig->picture.y + view_.shift.y, fig->picture.w, fig->picture.h};
   pic.angle = fig->angle;
   pic.flip = fig->flip;
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
   if (unit->flash) pic.flash = 170;
   list_.picture(pic);
-  figures_.push_back({unit->root, pic.rect});
+  figures_.push_back({unit->root, {fig->rect.x + view_.shift.x, fig->rect.y + view_.shift.y, fig->rect.w, fig->rect.h}});
   if (fig->state != ModelPose::State::Die && !sr.label.empty()) {
     // The tier badge at the figure's foot, in the side's colour.
     float d = std::max(12.0f, 0.34f * ppu * scale);
@@ -137,8 +138,9 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
     op.wrap = false;
     list_.text(std::move(op));
   }
-  // A unit held by the pointer is drawn over the others.
-  push(begin, fig->depth, kStanding);
+  // A unit held by the pointer is drawn over the others, and over the HUD (the bin).
+  const bool held = fig->state == ModelPose::State::Fly && Ally::current && o->getComponentInParent<Ally>() == Ally::current;
+  push(begin, fig->depth, held ? kHeld : kStanding);
 
   // The bar and the coin texts of this unit stand just above the drawn head, wherever the
   // camera looks from: the head is found in view space (the picture stands up on the screen).

@@ -358,7 +358,14 @@ void SceneRenderer::draw(SDL_Renderer* renderer, TextCache& texts, const CameraV
     if (a.depth != b.depth) return a.depth > b.depth;  // far first
     return a.order < b.order;
   });
-  for (const Item& it : items_) list_.play(renderer, texts, it.begin, it.end, out, pictures);
+  for (const Item& it : items_)
+    if (it.pass != kHeld) list_.play(renderer, texts, it.begin, it.end, out, pictures);
+  out.flush(renderer);
+}
+
+void SceneRenderer::drawHeld(SDL_Renderer* renderer, TextCache& texts, GeometryBatch& out, PictureCache* pictures) {
+  for (const Item& it : items_)
+    if (it.pass == kHeld) list_.play(renderer, texts, it.begin, it.end, out, pictures);
   out.flush(renderer);
 }
 

@@ -38,6 +38,9 @@ class SceneRenderer {
   // (see SceneFigures.cpp); without one, or for names without a picture, as shapes.
   void draw(SDL_Renderer* renderer, TextCache& texts, const CameraView& view, const SceneContents& contents, GeometryBatch& out,
             PictureCache* pictures = nullptr);
+  // The unit held by the pointer, drawn over the HUD (the bin it may be dropped on lies there):
+  // after the UI, from the same frame's ops.
+  void drawHeld(SDL_Renderer* renderer, TextCache& texts, GeometryBatch& out, PictureCache* pictures = nullptr);
   size_t itemCount() const { return items_.size(); }
   // The units drawn as pictures in the last frame: each unit's root and its picture's rectangle.
   struct DrawnFigure {
@@ -48,7 +51,7 @@ class SceneRenderer {
   void setSky(engine::Color sky) { sky_ = sky; }  // the hills on the horizon fade into it
 
  private:
-  enum Pass { kGround = 0, kOnGround = 1, kStanding = 2 };
+  enum Pass { kGround = 0, kOnGround = 1, kStanding = 2, kHeld = 3 };
   struct Item {
     float depth;
     int pass;

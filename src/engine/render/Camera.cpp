@@ -34,8 +34,8 @@ float Camera::aspect() const {
 
 static Vec3 viewDirection(const Camera& cam, Vec2 screen) {
   Engine& e = Engine::instance();
-  float nx = 2.0f * screen.x / static_cast<float>(e.screenWidth()) - 1.0f;
-  float ny = 1.0f - 2.0f * screen.y / static_cast<float>(e.screenHeight());
+  float nx = 2.0f * (screen.x - cam.lensShift.x) / static_cast<float>(e.screenWidth()) - 1.0f;
+  float ny = 1.0f - 2.0f * (screen.y - cam.lensShift.y) / static_cast<float>(e.screenHeight());
   float t = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
   return Vec3{nx * t * cam.aspect(), ny * t, 1.0f};
 }
@@ -59,7 +59,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   float z = std::fabs(p.z) > 1e-6f ? p.z : 1e-6f;
   float nx = p.x / (z * t * aspect());
   float ny = p.y / (z * t);
-  return {(nx + 1.0f) * 0.5f * static_cast<float>(e.screenWidth()), (1.0f - ny) * 0.5f * static_cast<float>(e.screenHeight()), p.z};
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(e.screenWidth()) + lensShift.x,
+          (1.0f - ny) * 0.5f * static_cast<float>(e.screenHeight()) + lensShift.y, p.z};
 }
 
 }  // namespace engine

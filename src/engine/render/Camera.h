@@ -10,6 +10,9 @@ namespace engine {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // Pixels the whole picture is moved by on the screen (the projection's centre off the screen's
+  // middle), as a shifted lens frames a part of the view without turning the camera.
+  Vec2 lensShift{0, 0};
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.45f, 0.7f, 0.95f, 1};
