@@ -64,7 +64,9 @@ std::vector<std::string> stateLines(const fs::path& file) {
 
 // The saved store: the game's own keys as they are, and the analytics SDK's queued messages as a
 // sorted list (the SDK's worker threads may queue a held message a little earlier or later),
-// without their journal and batch numbers (the SDK's bookkeeping, like a send time).
+// without their journal and batch numbers (the SDK's bookkeeping, like a send time). Resource
+// messages carry totals over windows of real time, which a slower or faster run cuts elsewhere
+// (140 + 40 in one, 90 + 90 in the other): they are compared as one sum per item instead.
 struct Saved {
   std::map<std::string, std::string> game;
   std::vector<std::string> queued;
@@ -73,6 +75,7 @@ struct Saved {
 
 Saved savedStore(const fs::path& dataDir) {
   Saved s;
+  std::map<std::string, long long> resourceTotals;
   auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dataDir));
   for (const auto& [key, value] : store->entries()) {
     const std::string text = std::holds_alternative<int32_t>(value) ? std::to_string(std::get<int32_t>(value)) : std::get<std::string>(value);
@@ -81,10 +84,18 @@ Saved savedStore(const fs::path& dataDir) {
       const json wrapper = json::parse(text, nullptr, false);
       json body = wrapper.is_object() && wrapper["data"].is_string() ? json::parse(wrapper["data"].get<std::string>(), nullptr, false) : json();
       if (body.is_object()) body.erase("apiId");
-      s.queued.push_back(wrapper.value("URL", "?") + " " + body.dump());
+      const std::string url = wrapper.value("URL", "?");
+      if (url.ends_with("/resource-log") && body.is_object() && body["amount"].is_number_integer()) {
+        const long long amount = body["amount"].get<long long>();
+        body.erase("amount");
+        resourceTotals[url + " " + body.dump()] += amount;
+      } else {
+        s.queued.push_back(url + " " + body.dump());
+      }
     }
     else if (key.rfind("Orvex_SDK_", 0) != 0) s.game[key] = text;
   }
+  for (const auto& [item, total] : resourceTotals) s.queued.push_back(item + " total " + std::to_string(total));
   std::sort(s.queued.begin(), s.queued.end());
   return s;
 }
