@@ -160,8 +160,11 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
 bool startStore(engine::SettingsStore& store, std::string& error) {
   if (g.recorder) {
     json saved = json::object();
-    for (const auto& [key, value] : store.entries())
-      std::visit([&saved, &key](const auto& v) { saved[key] = v; }, value);
+    // Entries by name rather than structured bindings: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& entry : store.entries()) {
+      const std::string& key = entry.first;
+      std::visit([&saved, &key](const auto& v) { saved[key] = v; }, entry.second);
+    }
     g.recorder->setStore(std::move(saved));
     return true;
   }
@@ -177,7 +180,10 @@ bool startStore(engine::SettingsStore& store, std::string& error) {
     return true;
   }
   json mine = json::object();
-  for (const auto& [key, value] : here) std::visit([&mine, &key](const auto& v) { mine[key] = v; }, value);
+  for (const auto& entry : here) {
+    const std::string& key = entry.first;
+    std::visit([&mine, &key](const auto& v) { mine[key] = v; }, entry.second);
+  }
   if (mine == recorded) return true;
   error = "refusing to replay " + g.replayFile + " into " + store.file().string() +
           ": it holds a saved game; replay into an empty --data-dir";
