@@ -236,6 +236,11 @@ void DWHLog::Start() {
   s.started.store(true, std::memory_order_release);
 }
 
+void DWHLog::StartIfWaiting() {
+  if (S().started.load(std::memory_order_acquire)) return;
+  if (MessageJournal::HasLeftRows() || OrvexPlayerPrefUtils::GetOrDefault<int>(CachedRequestSizeKey, 0) > 0) Start();
+}
+
 LimitQueue<DataWrapper>& DWHLog::WaitingQueue() { return S().waiting; }
 LimitQueue<DataWrapper>& DWHLog::NoWaitingQueue() { return S().noWaiting; }
 

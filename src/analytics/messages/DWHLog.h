@@ -6,7 +6,7 @@
 //  - Two queues of limit 100 (each keeps at most 101, dropping its oldest): WaitingQueue (retried
 //    and stored) and NoWaitingQueue (resource messages: sent once, never retried; stored only
 //    when a stop comes before they were sent, see below).
-//  - The first use of Log() loads the stored wrappers (when WaitingQueue is empty), registers
+//  - The first use of Log(), or the end of start-up when an earlier run left messages, loads the stored wrappers (when WaitingQueue is empty), registers
 //    SaveRequest at game stop (priority 2) and LoadRequests at game continue (priority 0), and
 //    starts a pool job that waits 3 s and then schedules FlushWaitQueue and FlushNoWaitQueue every
 //    1 s. A scheduled flush never runs twice at once.
@@ -95,6 +95,9 @@ class DWHLog final : public ILog {
   // WaitingQueue and deletes "Request_Queue_size". Off the main thread a timed-out store wait hands
   // the whole load to the main thread.
   static void LoadRequests();
+  // Main thread, the end of start-up: starts the facade when an earlier run left messages (journal
+  // rows, or wrappers stored at a stop), so they are sent even when this run logs nothing.
+  static void StartIfWaiting();
 
   // Base of the SDK's own counters: their messages go through the facade.
   class InternalLogManager {

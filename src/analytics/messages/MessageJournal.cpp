@@ -404,6 +404,12 @@ std::vector<DataWrapper> MessageJournal::Recover() {
   return out;
 }
 
+bool MessageJournal::HasLeftRows() {
+  State& s = S();
+  std::lock_guard lock(s.fileMutex);
+  return UsableLocked(s) && !s.recovered && !s.leftRows.empty();
+}
+
 bool MessageJournal::Holds(std::int64_t id) {
   State& s = S();
   std::lock_guard lock(s.mutex);

@@ -57,6 +57,8 @@ class MessageJournal {
   // Main thread, the facade's first load: the rows of earlier processes in identity order (each
   // wrapper with its JournalId), marked as written. Only the first call of a process gives rows.
   static std::vector<DataWrapper> Recover();
+  // Whether earlier processes left rows that Recover has not handed back yet (opens the file).
+  static bool HasLeftRows();
   // Whether a row with this identity is in the file (a wrapper stored at a stop that the journal
   // holds as well); then that row stands for it.
   static bool Holds(std::int64_t id);

@@ -12,6 +12,7 @@
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexTimeUtils.h"
 #include "analytics/core/ThreadException.h"
+#include "analytics/messages/DWHLog.h"
 #include "analytics/messages/DwhMessage.h"
 #include "analytics/messages/RetentionState.h"
 
@@ -58,6 +59,10 @@ void OrvexMessageInit::Init() {
     }
   });
   if (!ok && timedOut->load()) throw ThreadException("Orvex message fields not responding");
+  // Messages an earlier run left (killed, or stopped with posts unsent) go out even when this run
+  // makes none; otherwise the facade starts with the run's first message.
+  OrvexHostObjectUtils::Trigger(&DWHLog::StartIfWaiting,
+                                [](const std::exception& e) { OrvexLogUtils::Warning(e, OrvexLogUtils::AnalyticsColor); });
 }
 
 }  // namespace orvex

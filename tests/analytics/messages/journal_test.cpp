@@ -74,8 +74,7 @@ TEST_P(JournalKillTest, MessagesQueuedBeforeAKillAreSentOnceByTheNextRun) {
   killAndRestart();
   EXPECT_EQ(Stored("Request_Queue_size"), GetParam() == BeforeKill::Pause ? "5" : "");
   useWarehouse();
-  startSdk();
-  DWHLog::Log();
+  startSdk();  // the new run makes no message of its own: what waits is sent all the same
   ASSERT_TRUE(awaitRecords(6, 5.0));
   ASSERT_TRUE(awaitJournal(0));  // each delivered message has left the journal
   realTime(1.2);                 // another flush run
