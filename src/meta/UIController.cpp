@@ -22,6 +22,8 @@
 #include "game/SoundControl.h"
 #include "meta/DailyReward.h"
 #include "meta/DictionaryPopup.h"
+#include "meta/GiftPopup.h"
+#include "meta/NewLevelPopup.h"
 #include "meta/LuckyBoxPopup.h"
 #include "meta/LuckyWheelPopup.h"
 #include "meta/NotiPopup.h"
@@ -76,6 +78,44 @@ void UIController::Awake() {
 
 void UIController::Start() {
   if (SoundControl::instance) SoundControl::instance->ChangeSoundVolume();
+}
+
+void UIController::listenTo(std::shared_ptr<LevelModel> model) {
+  namespace ev = level_events;
+  subscriptions_.clear();
+  model_ = std::move(model);
+  if (!model_) return;
+  LevelModel& m = *model_;
+  subscriptions_.push_back(m.on<ev::LevelLoading>([this](ev::LevelLoading&) { ReloadLevel(); }));
+  subscriptions_.push_back(m.on<ev::PricesChanged>([this](ev::PricesChanged&) { UpdateAddCoinText(); }));
+  subscriptions_.push_back(m.on<ev::WalletChanged>([this](ev::WalletChanged& e) {
+    if (e.wallet == Wallet::coin && panelMoney) panelMoney->CountCoin(e.total);
+    if (e.wallet == Wallet::gem && panelGem) panelGem->CountCoin(e.total);
+  }));
+  subscriptions_.push_back(m.on<ev::UnitsMerged>([this](ev::UnitsMerged& e) {
+    if (e.newBest) ShowNewSummonTag();
+  }));
+  subscriptions_.push_back(m.on<ev::NewTierShown>([this](ev::NewTierShown& e) {
+    if (newLevelPopup) newLevelPopup->Show(std::vector<int>{e.kind == animal_type::human ? 1 : 0, e.tier});
+  }));
+  subscriptions_.push_back(m.on<ev::GemPurchaseMade>([this](ev::GemPurchaseMade&) { HideSummon(); }));
+  subscriptions_.push_back(m.on<ev::Notice>([this](ev::Notice& e) {
+    if (NotiPopup) NotiPopup->ShowNoti(e.text, e.success);
+  }));
+  subscriptions_.push_back(m.on<ev::LuckyBoxDue>([this](ev::LuckyBoxDue& e) {
+    ShowLuckyBox();
+    if (luckyBoxPopup) e.box = luckyBoxPopup->gameObject();
+  }));
+  subscriptions_.push_back(m.on<ev::ResultDue>([this](ev::ResultDue& e) {
+    if (!winPopup) return;
+    winPopup->Show(e.win);
+    e.shown = true;
+  }));
+  subscriptions_.push_back(m.on<ev::GiftWanted>([this](ev::GiftWanted&) {
+    if (giftPopup) giftPopup->Show();
+  }));
+  subscriptions_.push_back(m.on<ev::KeyFlightDue>([this](ev::KeyFlightDue& e) { e.slot = GetKey(); }));
+  subscriptions_.push_back(m.on<ev::KeyLanded>([this](ev::KeyLanded&) { AddKeyUI(); }));
 }
 
 void UIController::OnDestroy() {

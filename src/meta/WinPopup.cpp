@@ -30,9 +30,9 @@
 
 using namespace engine;
 
-bool WinPopup::isWin = true;
+bool& WinPopup::isWin = LevelModel::last_battle_won;
 std::vector<bool> WinPopup::win_chains;
-int64_t WinPopup::coin = 0;
+int64_t& WinPopup::coin = LevelModel::result_coin;
 
 void WinPopup::resetRun() {
   isWin = true;

@@ -88,6 +88,6 @@ std::optional<Figure> of(const Enemy& enemy);
 std::optional<Figure> standing(const Ally& ally);
 // The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
 // By `standing` figures instead when asked (where the automation aims).
-Ally* allyAt(engine::Vec2 screen, bool standing = false);
+Ally* allyAt(engine::Vec2 screen, const std::vector<Ally*>& allies, bool standing = false);
 
 }  // namespace unit_figure
