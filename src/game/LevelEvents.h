@@ -21,10 +21,12 @@ enum class Wallet { coin, gem, key };
 
 namespace level_events {
 
-// A wallet's stored total changed (coins, gems or keys).
+// A wallet's stored total changed (coins, gems or keys); `from`, when given, is the UI element the
+// reward was earned at (its panel flies coins from there).
 struct WalletChanged {
   Wallet wallet;
   int64_t total;
+  const engine::GameObject* from = nullptr;
 };
 
 // A level is being loaded: the stage is clear and the new level not yet built.

@@ -108,12 +108,12 @@ int64_t LevelModel::coins() { return PrefData::long_coin(); }
 int32_t LevelModel::gems() { return PrefData::gem(); }
 int32_t LevelModel::keys() { return static_cast<int32_t>(readStoredNumber("key_count", 0, 0, 3)); }
 
-void LevelModel::SetCoins(int64_t total) {
+void LevelModel::SetCoins(int64_t total, const engine::GameObject* from) {
   PrefData::set_long_coin(total);
-  events.publish(level_events::WalletChanged{Wallet::coin, coins()});
+  events.publish(level_events::WalletChanged{Wallet::coin, coins(), from});
 }
 
-void LevelModel::AddCoins(int64_t amount) { SetCoins(saturatingAdd(coins(), amount)); }
+void LevelModel::AddCoins(int64_t amount, const engine::GameObject* from) { SetCoins(saturatingAdd(coins(), amount), from); }
 
 bool LevelModel::SpendCoins(int64_t amount) {
   if (coins() < amount) return false;
@@ -128,9 +128,9 @@ bool LevelModel::SpendGems(int32_t amount) {
   return true;
 }
 
-void LevelModel::AddGems(int32_t amount) {
+void LevelModel::AddGems(int32_t amount, const engine::GameObject* from) {
   PrefData::set_gem(saturatingAdd(gems(), amount));
-  events.publish(level_events::WalletChanged{Wallet::gem, gems()});
+  events.publish(level_events::WalletChanged{Wallet::gem, gems(), from});
 }
 
 void LevelModel::EarnHitCoins(int64_t amount) {

@@ -76,12 +76,13 @@ class LevelModel {
   static int64_t coins();
   static int32_t gems();
   static int32_t keys();
-  void SetCoins(int64_t total);
-  void AddCoins(int64_t amount);  // saturating
+  // `from`: the UI element a reward was earned at, passed on in the announcement.
+  void SetCoins(int64_t total, const engine::GameObject* from = nullptr);
+  void AddCoins(int64_t amount, const engine::GameObject* from = nullptr);  // saturating
   // Takes `amount` when the wallet holds it; false (and nothing taken) otherwise.
   bool SpendCoins(int64_t amount);
   bool SpendGems(int32_t amount);
-  void AddGems(int32_t amount);  // saturating
+  void AddGems(int32_t amount, const engine::GameObject* from = nullptr);  // saturating
   // A hit's reward: the level's counter and the wallet.
   void EarnHitCoins(int64_t amount);
   // One more key, at most 3.

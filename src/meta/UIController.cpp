@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/text/Texts.h"
+#include "foundation/Saturating.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -89,8 +90,12 @@ void UIController::listenTo(std::shared_ptr<LevelModel> model) {
   subscriptions_.push_back(m.on<ev::LevelLoading>([this](ev::LevelLoading&) { ReloadLevel(); }));
   subscriptions_.push_back(m.on<ev::PricesChanged>([this](ev::PricesChanged&) { UpdateAddCoinText(); }));
   subscriptions_.push_back(m.on<ev::WalletChanged>([this](ev::WalletChanged& e) {
-    if (e.wallet == Wallet::coin && panelMoney) panelMoney->CountCoin(e.total);
-    if (e.wallet == Wallet::gem && panelGem) panelGem->CountCoin(e.total);
+    WalletPanel* panel = e.wallet == Wallet::coin ? static_cast<WalletPanel*>(panelMoney)
+                         : e.wallet == Wallet::gem ? static_cast<WalletPanel*>(panelGem)
+                                                   : nullptr;
+    if (!panel) return;
+    panel->CountCoin(e.total);
+    if (e.from) panel->AnimatedFrom(e.from);
   }));
   subscriptions_.push_back(m.on<ev::UnitsMerged>([this](ev::UnitsMerged& e) {
     if (e.newBest) ShowNewSummonTag();
@@ -286,11 +291,9 @@ void UIController::ShowAddCoin() {
       this, AdsAdapter::where::rw_add_coin_in_home,
       [](UIController& ui) {
         const int64_t amount = ui.coin_add_video;
-        PrefData::set_long_coin(PrefData::long_coin() + amount);
-        if (ui.panelMoney) {
-          ui.panelMoney->CountCoin(PrefData::long_coin());
-          if (ui.txt_add_coin) ui.panelMoney->AnimatedFrom(ui.txt_add_coin->gameObject());
-        }
+        // The model stores the coins and the panel counts them in from the offer's label.
+        if (ui.model_) ui.model_->AddCoins(amount, ui.txt_add_coin ? ui.txt_add_coin->gameObject() : nullptr);
+        else PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
         if (LevelControl::instance) LevelControl::instance->UpdateButtonBuy();
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "add_coin_home",
                                                  "add_coin_home", "coin", amount);

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/LevelModel.h"
 #include "game/PrefData.h"
+#include "meta/MetaActions.h"
 #include "meta/NotiPopup.h"
 #include "meta/PanelGem.h"
 #include "units/Tutorial.h"
@@ -50,4 +51,18 @@ TEST_F(GameTest, AMoveOnTheGridIsStoredThroughTheModel) {
   drag(2, 7);
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(PrefData::current_team(), team({{0, 0, 7}, {1, 0, 4}}));
+}
+
+TEST_F(GameTest, ARewardPaidByAPopupIsStoredThroughTheModelAndFliesFromWhereItWasEarned) {
+  startGame();
+  std::vector<level_events::WalletChanged> seen;
+  auto s = lc().model().on<level_events::WalletChanged>([&](level_events::WalletChanged& e) { seen.push_back(e); });
+  const int64_t before = PrefData::long_coin();
+  engine::GameObject* from = UIController::instace->btn_add_coin;
+  meta::payCoins(50, from);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].wallet, Wallet::coin);
+  EXPECT_EQ(seen[0].total, before + 50);
+  EXPECT_EQ(seen[0].from, from);
+  EXPECT_EQ(PrefData::long_coin(), before + 50);
 }
