@@ -116,7 +116,7 @@ void LevelBonus::Merge() {
       if (GameObject* g = unit.get()) g->setActive(false);
     });
   }
-  if (LevelControl::instance) LevelControl::instance->allies.clear();
+  if (LevelControl::instance) LevelControl::instance->model().ForgetLivingAllies();
   startRoutine(Fuse(fusedTier(static_cast<int>(line_allies.size()))));
 }
 

@@ -64,7 +64,6 @@ void LevelControl::LoadLevel(int level) {
   model_->events.publish(level_events::LevelLoading{level});
   if ((cur_level == 0 || !LevelModel::last_battle_won) && SoundControl::instance)
     SoundControl::instance->PlayShot(SoundControl::instance->start_level, 1);
-  coin = 0;
   start_at = static_cast<int32_t>(Time::time());
   if (level >= 7 && winstatus != ::winstatus::lose) {
     setActive(notbuy_animal_hotx4, false);
@@ -73,7 +72,7 @@ void LevelControl::LoadLevel(int level) {
   } else {
     setActive(notbuy_animal_hotx4, true);
   }
-  cur_level = level + 1;
+  model_->BeginLevel(level);
   for (size_t i = 0; i < level_checks.size(); ++i)
     level_checks[i]->gameObject()->setActive(static_cast<int>(i) < cur_level % 10);
   if (new_map_progress) {
@@ -149,7 +148,7 @@ void LevelControl::restoreTeam(const std::string& saved) {
       continue;
     }
     taken[static_cast<size_t>(p.index_pos)] = true;
-    currentTeam.positions.push_back(p);
+    model_->KeepRestored(p);
     SpawnAlly(grid->grids[static_cast<size_t>(p.index_pos)], static_cast<::evolution>(p.evolution), static_cast<animal_type>(p.type),
               false, false);
   }

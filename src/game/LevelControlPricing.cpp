@@ -32,8 +32,8 @@ void LevelControl::UpdatePrice() {
   int64_t animal = price(a, PrefData::animal_spawn_count());
   int64_t human = price(h, PrefData::human_spawn_count());
   if (PrefData::animal_spawn_count() == 1) animal = 2;
-  price_animal = Utils::GetNumberAround(animal);
-  price_human = Utils::GetNumberAround(human);
+  // The HUD's add-coins offer follows the prices.
+  model_->SetPrices(Utils::GetNumberAround(animal), Utils::GetNumberAround(human));
   if (txt_animal) txt_animal->text = Utils::GetNumberAroundString(price_animal);
   if (txt_human) txt_human->text = Utils::GetNumberAroundString(price_human);
   int64_t c = PrefData::long_coin();
@@ -47,7 +47,6 @@ void LevelControl::UpdatePrice() {
   bigLabel(txt_human2, price_human);
   bigLabel(txt_animal2, price_animal);
   UpdateButtonBuy();
-  model_->SetPrices(price_animal, price_human);  // the HUD's add-coins offer follows the prices
 }
 
 void LevelControl::UpdateButtonBuy() {

@@ -50,6 +50,8 @@ class LevelModel {
   void EnemyGone(Enemy* enemy, bool isDead);
   // A unit leaves the grid without dying (merged away or deleted): first occurrence only.
   void LeaveGrid(Ally* ally);
+  // The bonus layout's units fuse into one: none of them is listed any more.
+  void ForgetLivingAllies() { allies.clear(); }
   // A new level's battle result starts over.
   void ResetResult() { winstatus = ::winstatus::none; }
   void BeginFight();
@@ -61,6 +63,8 @@ class LevelModel {
   void NewTeam();
   void AddToTeam(animal_type type, ::evolution evo, int cell);
   void MoveInTeam(int from, int to);
+  // An entry of the saved team that was read back and placed (stored again only if the load mended it).
+  void KeepRestored(const team_position& p) { currentTeam.positions.push_back(p); }
   // Drops the first entry on that cell (none: nothing changes).
   void RemoveFromTeam(int cell);
   void AnnouncePlaced(Ally* ally, int cell, bool saved) { events.publish(level_events::UnitPlaced{ally, cell, saved}); }
@@ -70,6 +74,13 @@ class LevelModel {
   int32_t cur_level = 0;  // 1-based number of the level being played (0 before the first load)
   int64_t coin = 0;       // coins earned by hits in this level
   int64_t price_animal = 0, price_human = 0;
+  // Level index `level` (0-based) is being built: its number, and no coins earned yet.
+  void BeginLevel(int level) {
+    coin = 0;
+    cur_level = level + 1;
+  }
+  // The result popup rounds the level's coins to what it shows.
+  void SetLevelCoins(int64_t amount) { coin = amount; }
   void SetPrices(int64_t animal, int64_t human);
 
   // ---- wallets (stored at once; the totals never go below 0)

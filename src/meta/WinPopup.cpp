@@ -96,7 +96,7 @@ void WinPopup::Show(std::any data) {
   getcoin = false;
   LevelControl* lc = LevelControl::instance;
   if (!lc) return;
-  lc->coin = Utils::GetNumberAround(lc->coin);
+  lc->model().SetLevelCoins(Utils::GetNumberAround(lc->coin));
   isWin = win;
   if (endlevel_fade) endlevel_fade->Play("endlevel_in");
 
