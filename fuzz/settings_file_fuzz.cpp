@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FuzzQuiet.h"
@@ -20,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
   const fs::path file = dir / "settings.sqlite3";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzzWriteFile(file, data, size);
   {
     auto store = engine::SettingsStore::open(file);
     if (!store->persistent()) std::abort();  // the folder is there and writable: damage is moved aside
