@@ -21,3 +21,24 @@ inline void fuzzWriteFile(const std::filesystem::path& file, const uint8_t* data
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
+
+// An empty folder of this process for one input, removed with everything in it afterwards.
+class FuzzScratchDir {
+ public:
+  explicit FuzzScratchDir(const std::string& name) : path_(fuzzTempDir(name)) {
+    clear();
+    std::filesystem::create_directories(path_);
+  }
+  ~FuzzScratchDir() { clear(); }
+  FuzzScratchDir(const FuzzScratchDir&) = delete;
+  FuzzScratchDir& operator=(const FuzzScratchDir&) = delete;
+
+  std::filesystem::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  void clear() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path path_;
+};

@@ -14,10 +14,7 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzQuietLog();
-  static const fs::path dir = fuzzTempDir("settings_fuzz");
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir);
+  const FuzzScratchDir dir("settings_fuzz");
   const fs::path file = dir / "settings.sqlite3";
   fuzzWriteFile(file, data, size);
   {
@@ -31,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto store = engine::SettingsStore::open(file);
     if (store->getInt("fuzz_int") != 7 || store->getString("fuzz_text") != "kept") std::abort();
   }
-  fs::remove_all(dir, ec);
   return 0;
 }
