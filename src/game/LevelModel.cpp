@@ -4,8 +4,8 @@
 
 #include "engine/settings/PlayerPrefs.h"
 #include "foundation/Saturating.h"
+#include "foundation/StoredNumber.h"
 #include "game/PrefData.h"
-#include "game/StoredNumber.h"
 
 bool LevelModel::last_battle_won = true;
 int64_t LevelModel::result_coin = 0;

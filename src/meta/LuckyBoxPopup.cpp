@@ -10,7 +10,6 @@
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/SoundControl.h"
-#include "game/StoredNumber.h"
 #include "meta/MetaActions.h"
 
 using namespace engine;
