@@ -308,8 +308,12 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   const float pw = f.rect.w / box.w, ph = f.rect.h / box.h;
   const float left = f.flip ? 1 - box.x - box.w : box.x;
   f.picture = {f.rect.x - left * pw, f.rect.y - box.y * ph, pw, ph};
-  // A unit held by the pointer is drawn over the others.
-  f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : mid.z;
+  // Figures stand up on the screen, so the one whose feet are nearer covers the other, however
+  // tall either is: the order goes by the spot on the ground (not by the figure's middle, which
+  // put a tall figure in front of a short one standing just ahead of it). A unit held by the
+  // pointer is drawn over the others.
+  const float ground = view.toView(f.ground).z;
+  f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : ground;
 
   // The ring: its screen ellipse through the projections of its four extreme points.
   Vec3 g = view.toView(f.ground);

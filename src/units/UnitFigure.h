@@ -82,7 +82,7 @@ struct Figure {
   engine::Rect picture;        // the whole picture as drawn, margins and all
   engine::Vec2 ringCentre;     // the ring on the ground, as a screen ellipse
   engine::Vec2 ringRadii;
-  float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others)
+  float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others); the feet's spot
   // What the renderer needs besides.
   ModelPose::State state = ModelPose::State::Idle;
   ModelPose pose;

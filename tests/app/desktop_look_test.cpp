@@ -85,6 +85,23 @@ TEST_F(DesktopLookTest, FightersOnOneSpotAreDrawnApart) {
     }
 }
 
+// A short figure standing just in front of a tall one covers it: figures are drawn (and picked)
+// in the order of their spots on the ground, not of their middles.
+TEST_F(DesktopLookTest, AShortFigureJustInFrontCoversATallOneBehind) {
+  SKIP_WITHOUT_ART();
+  engine_->setScreenSize(540, 960);
+  startAt(3, team({{0, 0, 6}, {0, 14, 8}}));
+  Ally* shortOne = allyOn(6);
+  Ally* tall = allyOn(8);
+  ASSERT_TRUE(shortOne && tall);
+  shortOne->transform().setPosition({0, 0, -5.0f});
+  tall->transform().setPosition({0, 0, -4.9f});  // a step farther from the camera
+  std::optional<unit_figure::Figure> s = unit_figure::of(*shortOne), t = unit_figure::of(*tall);
+  ASSERT_TRUE(s && t);
+  EXPECT_LT(s->depth, t->depth) << "the nearer figure is drawn last";
+  EXPECT_EQ(unit_figure::allyAt(s->rect.center()), shortOne) << "a press on the short figure takes the tall one behind it";
+}
+
 // Every tier of both kinds on the middle cell, between two neighbours: its figure (as dumped)
 // stays clear of both neighbour cells' quads, and a higher tier still stands taller.
 TEST_F(DesktopLookTest, EveryTierStaysInsideItsCellOnTheGrid) {
