@@ -59,7 +59,7 @@ const std::vector<float>& growthList(::animal_type kind, bool enemy) {
     if (!boxed(box)) continue;
     const float natural = base * std::clamp(tierScale(kind, t), 0.1f, 10.0f);
     const float wide = aspect(picture) * box.w / box.h;  // width over height of the figure
-    h[static_cast<size_t>(t)] = std::min(natural, kCellPitch / std::max(wide, 0.1f));
+    h[static_cast<size_t>(t)] = std::min(natural, kCellWidth / std::max(wide, 0.1f));
   }
   for (int t = kTiers - 2; t >= 0; --t) h[static_cast<size_t>(t)] = std::min(h[static_cast<size_t>(t)], h[static_cast<size_t>(t) + 1] * 0.99f);
   for (int t = 1; t < kTiers; ++t) h[static_cast<size_t>(t)] = std::min(h[static_cast<size_t>(t)], h[static_cast<size_t>(t) - 1] * kTierStep);

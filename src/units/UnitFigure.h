@@ -58,12 +58,12 @@ inline constexpr float kBoxedShare = 0.8f;
 // by its tier's factor here; the battle itself is not touched.
 void setTierScales(std::vector<float> animal, std::vector<float> human);
 float tierScale(::animal_type kind, int tier);
-// The growth a figure is drawn with: its tier's factor, held down so that no figure of its list
-// is wider than kCellPitch (a cell and a little of the gap to the next, so that it never reaches
-// into the neighbour cells),
-// while a higher tier still stands taller than the one below (and at most kTierStep taller, so
-// a list held down by one wide picture grows evenly after it). 1 without a picture box.
-inline constexpr float kCellPitch = 1.9f, kTierStep = 1.08f;
+// The growth a figure is drawn with, on the grid and in battle alike: its tier's factor, held down
+// so that no figure of its list is wider than kCellWidth (a cell and a little of the gap to the
+// next, so that it never reaches into the neighbour cells), while a higher tier still stands
+// taller than the one below (and at most kTierStep taller, so that a list held down by one wide
+// picture grows evenly after it). 1 without a picture box.
+inline constexpr float kCellWidth = 1.9f, kTierStep = 1.08f;
 float figureGrowth(::animal_type kind, int tier, bool enemy);
 // How tall a unit's figure is drawn standing (body scale `scale`), the picture's box sized by its
 // tier's growth; the stand-in shapes' height without the pictures' boxes.
