@@ -8,6 +8,7 @@
 
 #include "analytics/core/ConcurrentQueue.h"
 #include "analytics/core/OrvexFreezePreventor.h"
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexInitRegistry.h"
 #include "analytics/core/OrvexLogUtils.h"
@@ -143,7 +144,7 @@ void OrvexPlayerPrefUtils::SynchronizePrefAndCache() {
 }
 
 void OrvexPlayerPrefUtils::SavePref() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Clock().Sleep(std::chrono::milliseconds(100));
   SynchronizePrefAndCache();
   Host().Save();
 }

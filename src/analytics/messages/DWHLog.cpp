@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexMain.h"
@@ -107,7 +108,7 @@ class SendsHeld {
     OrvexNetUtils::WakeRequests();
     if (!OrvexHostObjectUtils::ApplicationRunning()) OrvexNetUtils::AbortAll();
     std::unique_lock lock(s.inFlightMutex);
-    s.inFlightCv.wait_for(lock, wait, [&s] { return s.inFlight == 0; });
+    Clock().WaitFor(lock, s.inFlightCv, wait, [&s] { return s.inFlight == 0; });
   }
   ~SendsHeld() {
     State& s = S();

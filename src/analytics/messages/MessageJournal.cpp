@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexThreadUtils.h"
 
@@ -211,7 +212,8 @@ void JournalThread() {
   for (;;) {
     {
       std::unique_lock lock(s.wakeMutex);
-      s.wakeCv.wait(lock, [&] { return s.wakeRequested || OrvexThreadUtils::IsQuitting(); });
+      Clock().WaitFor(lock, s.wakeCv, IOrvexClock::Forever,
+                      [&] { return s.wakeRequested || OrvexThreadUtils::IsQuitting(); });
       s.wakeRequested = false;
     }
     const bool running = OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval);
