@@ -51,7 +51,7 @@ bool OrvexFakeClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_
       lock.lock();
     }
   }
-  Waiter self{lock.mutex(), &cv, DeadlineAfter(NanoTime(), timeout), OrvexThreadUtils::OnSdkThread() || tParticipant};
+  Waiter self{lock.mutex(), &cv, DeadlineAfter(NanoTime(), timeout), OrvexThreadUtils::OnSdkThread() || tParticipant, &pred};
   // Registered and removed without the caller's lock: AdvanceTo takes the waiters' locks under mutex_.
   lock.unlock();
   {
@@ -79,7 +79,7 @@ void OrvexFakeClock::Sleep(Duration duration) {
   std::mutex m;
   std::condition_variable cv;
   std::unique_lock lock(m);
-  WaitFor(lock, cv, duration, [] { return false; });
+  WaitFor(lock, cv, duration, [] { return false; });  // ends at its deadline only
 }
 
 void OrvexFakeClock::Advance(Duration duration) { AdvanceTo(DeadlineAfter(NanoTime(), duration)); }
@@ -132,22 +132,37 @@ void OrvexFakeClock::WakeDueLocked() {
   }
 }
 
-bool OrvexFakeClock::SettledLocked() const {
-  if (OrvexThreadUtils::JobWaitsForIdleWorker()) return false;
+OrvexFakeClock::Settling OrvexFakeClock::SettledLocked() const {
+  if (OrvexThreadUtils::JobWaitsForIdleWorker()) return Settling::Busy;
   const std::int64_t now = Now();
   int blocked = 0;
   for (const Waiter* w : waiters_) {
     if (!w->sdkThread) continue;
-    if (w->deadline <= now) return false;  // due: about to wake
+    if (w->deadline <= now) return Settling::Busy;  // due: about to wake
+    // A waiter whose condition holds has been (or is about to be) notified: about to wake too.
+    std::unique_lock waiterLock(*w->mutex, std::try_to_lock);
+    if (!waiterLock.owns_lock()) return Settling::Contended;
+    if ((*w->pred)()) return Settling::Busy;
     ++blocked;
   }
-  return blocked >= OrvexThreadUtils::LiveThreads() + participants_.load();
+  return blocked >= OrvexThreadUtils::LiveThreads() + participants_.load() ? Settling::Settled : Settling::Busy;
 }
 
 void OrvexFakeClock::Settle() {
+  const auto giveUp = std::chrono::steady_clock::now() + kSettleGuard;
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, kSettleGuard, [this] { return SettledLocked(); }))
-    throw std::runtime_error("SDK threads did not settle: one waits outside the SDK clock");
+  for (;;) {
+    const Settling state = SettledLocked();
+    if (state == Settling::Settled) return;
+    if (std::chrono::steady_clock::now() >= giveUp)
+      throw std::runtime_error("SDK threads did not settle: one waits outside the SDK clock");
+    // A waiter's lock held by another thread frees without a notice to this clock: look again soon.
+    if (state == Settling::Contended) {
+      changed_.wait_for(lock, std::chrono::milliseconds(1));
+    } else {
+      changed_.wait_until(lock, giveUp);
+    }
+  }
 }
 
 }  // namespace orvex

@@ -7,8 +7,8 @@
 // that sleeps 10 ms a hundred times sees a hundred wake-ups whatever the speed of the machine, and a
 // job queued before Advance has run and reached its next wait before time moves on.
 //
-// Settled means: no job is queued for an idle worker, and every live SDK thread is blocked in a wait of this clock that
-// is not yet due. A thread in real I/O (a test against the loopback dev server) is not settled until
+// Settled means: no job is queued for an idle worker, and every live SDK thread is blocked in a
+// wait of this clock that is not yet due and whose condition does not hold. A thread in real I/O (a test against the loopback dev server) is not settled until
 // the I/O ends. A wait of the driving thread itself moves time (it cannot wait for itself), so the
 // main thread's timed waits and sleeps end as they would in real time once the others have settled.
 //
@@ -74,10 +74,12 @@ class OrvexFakeClock final : public IOrvexClock {
     std::condition_variable* cv;
     std::int64_t deadline;  // INT64_MAX: no timeout
     bool sdkThread;
+    const std::function<bool()>* pred;  // tested under *mutex
   };
+  enum class Settling { Settled, Busy, Contended };
 
   std::int64_t Now() const { return now_.load(std::memory_order_acquire); }
-  bool SettledLocked() const;
+  Settling SettledLocked() const;
   void WakeDueLocked();
   // Driving thread: moves time to `target`, waking and settling at each deadline on the way.
   void AdvanceTo(std::int64_t target);

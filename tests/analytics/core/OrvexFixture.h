@@ -128,7 +128,9 @@ class OrvexTest : public ::testing::Test {
   // Joins the thread while the main thread runs no frame: in virtual time the clock moves on as
   // the SDK's waits need it to.
   void joinFrozen(TestThread& t) {
-    if (virtualTime()) EXPECT_TRUE(clock_.AdvanceUntil([&] { return t.finished(); }, Seconds(60)));
+    if (virtualTime()) {
+      EXPECT_TRUE(clock_.AdvanceUntil([&] { return t.finished(); }, Seconds(60)));
+    }
     t.thread.join();
   }
 
