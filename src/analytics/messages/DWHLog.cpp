@@ -267,13 +267,12 @@ void DWHLog::InAppLog(int maxPassedLevel, const std::string& productId, const st
       S().waiting);
 }
 
-void DWHLog::LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
+void DWHLog::LevelLog(const LevelLogCall& call) {
+  const int level = call.level, duration = call.DurationSeconds(), wave = call.wave;
+  const std::string& difficulty = call.difficulty;
+  const LevelStatus status = call.status;
   Submit([&] { return std::make_shared<DwhLevelLog>(level, duration, wave, difficulty, status); },
          [=] { Log().LevelLog(level, duration, wave, difficulty, status); }, S().waiting);
-}
-
-void DWHLog::LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) {
-  LevelLog(level, WholeSeconds(duration), wave, difficulty, status);
 }
 
 void DWHLog::PropertyLog(int /*maxPassedLevel*/, const std::string& name, const std::string& type) {
@@ -294,19 +293,11 @@ void DWHLog::ResourceLog(int maxPassedLevel, FlowType flowType, const std::strin
   }
 }
 
-void DWHLog::SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) {
+void DWHLog::SessionLog(const SessionLogCall& call) {
+  const int maxPassedLevel = call.Level(), sessionTime = call.SessionSeconds();
+  const std::string& gameMod = call.gameMod;
   Submit([&] { return std::make_shared<DwhSessionLog>(maxPassedLevel, sessionTime, gameMod); },
          [=] { Log().SessionLog(maxPassedLevel, sessionTime, gameMod); }, S().waiting);
-}
-
-void DWHLog::SessionLog(int sessionTime, const std::string& gameMod) { SessionLog(0, sessionTime, gameMod); }
-
-void DWHLog::SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) {
-  SessionLog(maxPassedLevel, WholeSeconds(sessionTime), gameMod);
-}
-
-void DWHLog::SessionLog(TimeSpan sessionTime, const std::string& gameMod) {
-  SessionLog(0, WholeSeconds(sessionTime), gameMod);
 }
 
 void DWHLog::FlushWaitQueue() {
