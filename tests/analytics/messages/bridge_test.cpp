@@ -166,3 +166,21 @@ TEST_F(BridgeTest, AFacadeFirstUsedBeforeTheSdkStartsStillReloadsTheStoredWrappe
   ASSERT_TRUE(awaitRecords(2, 5.0, "/session-log"));
   EXPECT_EQ(postedMessages("/session-log"), (std::vector<std::string>{R"({"n":0})", R"({"n":1})"}));
 }
+
+TEST_F(BridgeTest, TheCacheWritesEachLevelAndSessionFormWithItsArgumentsAsGiven) {
+  startHost();
+  orvex::ILog& cache = orvex::DwhLogCache::Instance();
+  cache.LevelLog(3, 42, 1, "hard", LevelStatus::Fail);
+  cache.LevelLog(4, orvex::TimeSpan(75.5), 2, "easy", LevelStatus::Pass);
+  cache.SessionLog(5, 60, "a");
+  cache.SessionLog(61, "b");
+  cache.SessionLog(6, orvex::TimeSpan(3661), "c");
+  cache.SessionLog(orvex::TimeSpan(90000), "d");
+  for (const char* line : {R"(DwhLogCache => LevelLog [3,42,1,"hard",0])",
+                           R"(DwhLogCache => LevelLog [4,"00:01:15.5000000",2,"easy",1])",
+                           R"(DwhLogCache => SessionLog [5,60,"a"])", R"(DwhLogCache => SessionLog [61,"b"])",
+                           R"(DwhLogCache => SessionLog [6,"01:01:01","c"])",
+                           R"(DwhLogCache => SessionLog ["1.01:00:00","d"])"})
+    EXPECT_TRUE(logged(Level::Info, Analytics(line))) << line;
+  EXPECT_EQ(orvex::DwhLogCache::LogRequests().Count(), 6u);
+}
