@@ -269,7 +269,14 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     EXPECT_NE(readText(dir / "damaged.err").find(says), std::string::npos) << readText(dir / "damaged.err");
   }
 
-  // The replay folder now holds the replayed game: a second replay into it would write over it.
+  // A folder that holds a saved game (here a progress the recording never had; a short replay may
+  // quit before it has saved anything of its own): a replay into it would write over it.
+  {
+    auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dir / "replay"));
+    ASSERT_TRUE(store);
+    store->setInt("level_unlock", 7);
+    store->save();
+  }
   EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)
       << readText(dir / "again.err");
