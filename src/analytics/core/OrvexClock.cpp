@@ -1,7 +1,8 @@
 #include "analytics/core/OrvexClock.h"
 
-#include <atomic>
 #include <thread>
+
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -21,19 +22,8 @@ bool SteadyOrvexClock::WaitFor(std::unique_lock<std::mutex>& lock, std::conditio
 
 void SteadyOrvexClock::Sleep(Duration duration) { std::this_thread::sleep_for(duration); }
 
-namespace {
-SteadyOrvexClock& RealClock() {
-  static SteadyOrvexClock* clock = new SteadyOrvexClock;  // used by SDK threads during static destruction
-  return *clock;
-}
-std::atomic<IOrvexClock*> installed{nullptr};
-}  // namespace
+IOrvexClock& Clock() { return OrvexRuntime::Get().Clock(); }
 
-IOrvexClock& Clock() {
-  IOrvexClock* clock = installed.load(std::memory_order_acquire);
-  return clock ? *clock : RealClock();
-}
-
-void SetClock(IOrvexClock* clock) { installed.store(clock, std::memory_order_release); }
+void SetClock(IOrvexClock* clock) { OrvexRuntime::Get().SetClock(clock); }
 
 }  // namespace orvex

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analytics/core/OrvexClock.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
@@ -20,53 +21,10 @@ namespace orvex {
 
 namespace {
 
-struct Worker {
-  std::thread thread;
-  bool finished = false;  // guarded by State::poolMutex
-};
+using Worker = PoolWorker;
+using State = PoolState;
 
-struct State {
-  // ActionQueue and the idle count. Lock order: queueMutex before poolMutex.
-  std::mutex queueMutex;
-  std::condition_variable queueCv;
-  std::deque<std::shared_ptr<ActionWarp>> actionQueue;
-  int idle = 0;
-
-  // ThreadPool (live workers) and every SDK thread not yet joined.
-  std::mutex poolMutex;
-  std::condition_variable finishedCv;
-  std::vector<Worker*> threadPool;
-  std::list<std::unique_ptr<Worker>> owned;
-
-  std::mutex scheduleMutex;
-  std::map<ScheduleKey, std::shared_ptr<ScheduleInfo>> scheduleMap;
-
-  std::atomic<std::int64_t> lastResponseTime{0};
-
-  // Mirrors for observers that must not take the locks above (the fake clock's settle check).
-  std::atomic<std::size_t> queuedJobs{0};  // actionQueue.size()
-  std::atomic<int> idleWorkers{0};         // idle
-  std::atomic<int> liveThreads{0};         // SDK threads started and not yet finished
-
-  std::mutex endedMutex;
-  std::function<void()> threadEnded;  // under endedMutex
-
-  // The scheduler routine: at most one runs; generation tells a routine of an earlier test run apart.
-  std::atomic<bool> schedulerRunning{false};
-  std::atomic<bool> schedulerStartQueued{false};
-  std::atomic<std::uint64_t> generation{1};
-
-  std::mutex quitMutex;
-  std::condition_variable quitCv;
-  std::vector<std::function<void()>> quitListeners;  // under quitMutex
-  std::atomic<bool> quitting{false};
-};
-
-// Never destroyed: threads may still be leaving while the process runs its static destructors.
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+State& S() { return OrvexRuntime::Get().Pool(); }
 
 // Clears the running flag when the host drops the scheduler routine (finished, or its owner destroyed).
 struct SchedulerToken {

@@ -1,6 +1,6 @@
 #include "analytics/messages/OrvexTransport.h"
 
-#include <atomic>
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -9,14 +9,13 @@ CurlTransport& Curl() {
   static CurlTransport* curl = new CurlTransport;  // used by SDK threads during static destruction
   return *curl;
 }
-std::atomic<IOrvexTransport*> installed{nullptr};
 }  // namespace
 
 IOrvexTransport& Transport() {
-  IOrvexTransport* transport = installed.load(std::memory_order_acquire);
+  IOrvexTransport* transport = OrvexRuntime::Get().InstalledTransport();
   return transport ? *transport : Curl();
 }
 
-void SetTransport(IOrvexTransport* transport) { installed.store(transport, std::memory_order_release); }
+void SetTransport(IOrvexTransport* transport) { OrvexRuntime::Get().SetTransport(transport); }
 
 }  // namespace orvex

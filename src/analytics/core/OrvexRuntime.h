@@ -1,0 +1,46 @@
+#pragma once
+// The SDK's one process-wide object: the clock every wait and reading uses, the transport every
+// HTTP exchange uses, and the worker pool (its threads, job queue, schedules and quit signal).
+// The static entry points (OrvexThreadUtils, OrvexTimeUtils, OrvexNetUtils, ...) reach it through
+// Get(). Made on first use and never destroyed: SDK threads may still be leaving while the process
+// runs its static destructors.
+//
+// The clock and the transport are injected: the real ones (steady_clock, libcurl) unless a test
+// installs others (OrvexFakeClock, OrvexRecordingTransport), which it may do only while no SDK
+// thread runs.
+#include <atomic>
+#include <memory>
+
+#include "analytics/core/OrvexClock.h"
+#include "analytics/core/PoolState.h"
+
+namespace orvex {
+
+class IOrvexTransport;
+
+class OrvexRuntime {
+ public:
+  static OrvexRuntime& Get();
+
+  IOrvexClock& Clock() {
+    IOrvexClock* clock = clock_.load(std::memory_order_acquire);
+    return clock ? *clock : realClock_;
+  }
+  void SetClock(IOrvexClock* clock) { clock_.store(clock, std::memory_order_release); }
+
+  // The installed transport, nullptr for the real one (made by OrvexTransport.cpp).
+  IOrvexTransport* InstalledTransport() const { return transport_.load(std::memory_order_acquire); }
+  void SetTransport(IOrvexTransport* transport) { transport_.store(transport, std::memory_order_release); }
+
+  PoolState& Pool() { return pool_; }
+
+ private:
+  OrvexRuntime() = default;
+
+  SteadyOrvexClock realClock_;
+  std::atomic<IOrvexClock*> clock_{nullptr};
+  std::atomic<IOrvexTransport*> transport_{nullptr};
+  PoolState pool_;
+};
+
+}  // namespace orvex
