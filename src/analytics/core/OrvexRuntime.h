@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's one process-wide object: the clock every wait and reading uses, the transport every
-// HTTP exchange uses, and the worker pool (its threads, job queue, schedules and quit signal).
+// HTTP exchange uses, the worker pool (its threads, job queue, schedules and quit signal), the
+// start-up state, the host object's requests and hooks, and the preference store's cache.
 // The static entry points (OrvexThreadUtils, OrvexTimeUtils, OrvexNetUtils, ...) reach it through
 // Get(). Made on first use and never destroyed: SDK threads may still be leaving while the process
 // runs its static destructors.
@@ -11,8 +12,11 @@
 #include <atomic>
 #include <memory>
 
+#include "analytics/core/HostObjectState.h"
+#include "analytics/core/MainState.h"
 #include "analytics/core/OrvexClock.h"
 #include "analytics/core/PoolState.h"
+#include "analytics/core/PrefState.h"
 
 namespace orvex {
 
@@ -33,6 +37,9 @@ class OrvexRuntime {
   void SetTransport(IOrvexTransport* transport) { transport_.store(transport, std::memory_order_release); }
 
   PoolState& Pool() { return pool_; }
+  MainState& Main() { return main_; }
+  HostObjectState& HostObject() { return hostObject_; }
+  PrefState& Prefs() { return prefs_; }
 
  private:
   OrvexRuntime() = default;
@@ -41,6 +48,9 @@ class OrvexRuntime {
   std::atomic<IOrvexClock*> clock_{nullptr};
   std::atomic<IOrvexTransport*> transport_{nullptr};
   PoolState pool_;
+  MainState main_;
+  HostObjectState hostObject_;
+  PrefState prefs_;
 };
 
 }  // namespace orvex
