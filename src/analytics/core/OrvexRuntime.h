@@ -17,6 +17,14 @@
 #include "analytics/core/OrvexClock.h"
 #include "analytics/core/PoolState.h"
 #include "analytics/core/PrefState.h"
+#include "analytics/abtesting/AbTestState.h"
+#include "analytics/abtesting/ConfigState.h"
+#include "analytics/counters/PlayTimeState.h"
+#include "analytics/counters/RetentionCounterState.h"
+#include "analytics/messages/CommonFieldsState.h"
+#include "analytics/messages/LogCacheState.h"
+#include "analytics/messages/RetentionDayState.h"
+#include "analytics/messages/SequenceState.h"
 
 namespace orvex {
 
@@ -40,6 +48,14 @@ class OrvexRuntime {
   MainState& Main() { return main_; }
   HostObjectState& HostObject() { return hostObject_; }
   PrefState& Prefs() { return prefs_; }
+  LogCacheState& LogCache() { return logCache_; }
+  CommonFieldsState& CommonFields() { return commonFields_; }
+  SequenceState& Sequences() { return sequences_; }
+  RetentionDayState& RetentionDay() { return retentionDay_; }
+  PlayTimeState& PlayTime() { return playTime_; }
+  RetentionCounterState& RetentionCounter() { return retentionCounter_; }
+  AbTestState& AbTests() { return abTests_; }
+  ConfigState& Configs() { return configs_; }
 
  private:
   OrvexRuntime() = default;
@@ -51,6 +67,14 @@ class OrvexRuntime {
   MainState main_;
   HostObjectState hostObject_;
   PrefState prefs_;
+  LogCacheState logCache_;
+  CommonFieldsState commonFields_;
+  SequenceState sequences_;
+  RetentionDayState retentionDay_;
+  PlayTimeState playTime_;
+  RetentionCounterState retentionCounter_;
+  AbTestState abTests_;
+  ConfigState configs_;
 };
 
 }  // namespace orvex

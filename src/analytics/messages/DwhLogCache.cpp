@@ -9,6 +9,7 @@
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/messages/DWHLog.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -17,16 +18,8 @@ namespace {
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 using Json = nlohmann::ordered_json;
 
-struct State {
-  LimitQueue<std::function<void()>> requests{DwhLogCache::QueueLimit};
-  std::mutex startMutex;
-  std::atomic<bool> started{false};
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = LogCacheState;
+State& S() { return OrvexRuntime::Get().LogCache(); }
 
 // The dedicated start thread: waits for start-up to complete, then schedules the replay.
 void AwaitStartUp() {
