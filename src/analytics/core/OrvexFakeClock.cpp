@@ -51,7 +51,8 @@ bool OrvexFakeClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_
       lock.lock();
     }
   }
-  Waiter self{lock.mutex(), &cv, DeadlineAfter(NanoTime(), timeout), OrvexThreadUtils::OnSdkThread() || tParticipant, &pred};
+  const bool sdkThread = OrvexThreadUtils::OnSdkThread() || tParticipant;
+  Waiter self{lock.mutex(), &cv, DeadlineAfter(NanoTime(), timeout), sdkThread, &pred};
   // Registered and removed without the caller's lock: AdvanceTo takes the waiters' locks under mutex_.
   lock.unlock();
   {

@@ -8,9 +8,10 @@
 // job queued before Advance has run and reached its next wait before time moves on.
 //
 // Settled means: no job is queued for an idle worker, and every live SDK thread is blocked in a
-// wait of this clock that is not yet due and whose condition does not hold. A thread in real I/O (a test against the loopback dev server) is not settled until
-// the I/O ends. A wait of the driving thread itself moves time (it cannot wait for itself), so the
-// main thread's timed waits and sleeps end as they would in real time once the others have settled.
+// wait of this clock that is not yet due and whose condition does not hold. A thread in real I/O
+// (a test against the loopback dev server) is not settled until the I/O ends. A wait of the
+// driving thread itself moves time (it cannot wait for itself), so the main thread's timed waits
+// and sleeps end as they would in real time once the others have settled.
 //
 // Threads block on their condition variables throughout; nothing polls.
 #include <atomic>

@@ -1,7 +1,9 @@
 #pragma once
-// The SDK's one process-wide object: the clock every wait and reading uses, the transport every
-// HTTP exchange uses, the worker pool (its threads, job queue, schedules and quit signal), the
-// start-up state, the host object's requests and hooks, and the preference store's cache.
+// The SDK's one process-wide object. It owns the clock every wait and reading uses, the transport
+// every HTTP exchange uses, the worker pool (its threads, job queue, schedules and quit signal),
+// the start-up state, the host object's requests and hooks, the preference store's cache, the log
+// facade's queues and sends, the message numbering and common fields, the call cache, the message
+// journal, both counters and the A/B configuration.
 // The static entry points (OrvexThreadUtils, OrvexTimeUtils, OrvexNetUtils, ...) reach it through
 // Get(). Made on first use and never destroyed: SDK threads may still be leaving while the process
 // runs its static destructors.
@@ -22,6 +24,8 @@
 #include "analytics/counters/PlayTimeState.h"
 #include "analytics/counters/RetentionCounterState.h"
 #include "analytics/messages/CommonFieldsState.h"
+#include "analytics/messages/FacadeState.h"
+#include "analytics/messages/JournalState.h"
 #include "analytics/messages/LogCacheState.h"
 #include "analytics/messages/RetentionDayState.h"
 #include "analytics/messages/SequenceState.h"
@@ -48,6 +52,8 @@ class OrvexRuntime {
   MainState& Main() { return main_; }
   HostObjectState& HostObject() { return hostObject_; }
   PrefState& Prefs() { return prefs_; }
+  FacadeState& Facade() { return facade_; }
+  JournalState& Journal() { return journal_; }
   LogCacheState& LogCache() { return logCache_; }
   CommonFieldsState& CommonFields() { return commonFields_; }
   SequenceState& Sequences() { return sequences_; }
@@ -67,6 +73,8 @@ class OrvexRuntime {
   MainState main_;
   HostObjectState hostObject_;
   PrefState prefs_;
+  FacadeState facade_;
+  JournalState journal_;
   LogCacheState logCache_;
   CommonFieldsState commonFields_;
   SequenceState sequences_;

@@ -13,6 +13,7 @@
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
@@ -40,32 +41,8 @@ namespace {
 
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 
-struct State {
-  LimitQueue<DataWrapper> waiting{DWHLog::QueueLimit};
-  LimitQueue<DataWrapper> noWaiting{DWHLog::QueueLimit};
-
-  std::mutex startMutex;
-  std::atomic<bool> started{false};
-  // Stored wrappers not read yet (the facade started before a main thread was known, or a load
-  // handed to the main thread could not be queued). The next flush or save reads them first.
-  std::atomic<bool> loadPending{false};
-  // The monitor of WaitingQueue: taken by SaveRequest only.
-  std::mutex waitingMonitor;
-
-  std::mutex inFlightMutex;
-  std::condition_variable inFlightCv;
-  int inFlight = 0;        // wrappers taken from a queue by a flush and not yet settled
-  bool holdSends = false;  // a save is storing the queues: no flush takes another wrapper
-  // Set while a save runs: the posts in flight give up, and their wrappers go back to their queue.
-  std::atomic<bool> abandonSends{false};
-
-  std::atomic<long long> scheduleDelayMs{DWHLog::ScheduleDelay.count()};
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = FacadeState;
+State& S() { return OrvexRuntime::Get().Facade(); }
 
 // Counts a flush's wrapper from before it is taken until it is sent, re-queued or dropped. Not
 // granted while a save holds the sends (then the flush run ends and the save sees every wrapper).
