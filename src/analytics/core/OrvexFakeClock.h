@@ -13,7 +13,8 @@
 // driving thread itself moves time (it cannot wait for itself), so the main thread's timed waits
 // and sleeps end as they would in real time once the others have settled.
 //
-// Threads block on their condition variables throughout; nothing polls.
+// SDK threads block on their condition variables throughout. Only the driving thread looks again
+// (every millisecond) while another thread holds a waiter's lock, which frees without a notice.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
