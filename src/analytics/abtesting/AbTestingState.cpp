@@ -4,23 +4,14 @@
 
 #include "analytics/abtesting/ConfigValueConverter.h"
 #include "analytics/abtesting/RealConfig.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
 namespace {
 
-struct State {
-  std::mutex mutex;
-  std::string runningAbTesting;
-  std::vector<ConfigObject> testingConfigs;
-  std::string abTestingValue;
-  bool updatedFromNet = false;
-};
-
-State& S() {
-  static State* state = new State;  // read by SDK threads that may outlive static destruction
-  return *state;
-}
+using State = AbTestState;
+State& S() { return OrvexRuntime::Get().AbTests(); }
 
 // Whoever reads the A/B state needs the A/B start-up in the program. The configuration classes
 // register themselves (and their initialiser) from their own source files, which a static library

@@ -13,6 +13,7 @@
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/core/ThreadException.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -20,19 +21,8 @@ namespace {
 
 constexpr const char* kAnalytics = OrvexLogUtils::AnalyticsColor;
 
-struct State {
-  std::mutex startupMutex;  // held for the whole start-up
-  std::atomic<bool> inited{false};
-  bool discovered = false;  // under startupMutex
-
-  mutable std::mutex valuesMutex;  // the Configs list and every field value
-  std::vector<std::unique_ptr<OrvexConfig>> configs;
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = ConfigState;
+State& S() { return OrvexRuntime::Get().Configs(); }
 
 // Tests start every SDK run afresh.
 [[maybe_unused]] const bool kResetRegistered = [] {

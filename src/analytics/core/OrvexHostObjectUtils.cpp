@@ -11,6 +11,7 @@
 #include "analytics/core/OrvexFreezePreventor.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexMain.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
 
@@ -20,59 +21,13 @@ namespace {
 
 constexpr const char* kCore = OrvexLogUtils::CoreColor;
 
-// Hooks by priority, and the classes that have registered one.
-struct HookTable {
-  std::mutex mutex;
-  std::map<int, std::vector<std::function<void()>>> actions;
-  std::set<std::type_index> assigned;
-
-  void Add(const std::type_info& owner, int priority, std::function<void()> action) {
-    std::lock_guard lock(mutex);
-    if (!assigned.insert(std::type_index(owner)).second) return;
-    actions[priority].push_back(std::move(action));
-  }
-  // Runs a copy, so hooks may register hooks; one failing hook does not stop the others.
-  void Run() {
-    std::map<int, std::vector<std::function<void()>>> copy;
-    {
-      std::lock_guard lock(mutex);
-      copy = actions;
-    }
-    for (auto& [priority, list] : copy) {
-      for (auto& action : list) {
-        try {
-          action();
-        } catch (...) {
-          OrvexLogUtils::Error(std::current_exception(), kCore);
-        }
-      }
-    }
-  }
-  void Clear() {
-    std::lock_guard lock(mutex);
-    actions.clear();
-    assigned.clear();
-  }
-};
-
-struct State {
-  std::atomic<OrvexHostObjectUtils*> instance{nullptr};
-  std::atomic<HostObjectId> hostObject{0};
-  std::atomic<std::thread::id> mainThread{};
-  std::atomic<bool> applicationRunning{false};
-  ConcurrentQueue<std::shared_ptr<ActionRequest>> waitingAction;
-  HookTable gameStop;
-  HookTable gameContinue;
-};
 
 // The session hook (SetActionHook); main thread only.
 std::function<bool()> g_mayRun;
 std::function<void()> g_ran;
 
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = HostObjectState;
+State& S() { return OrvexRuntime::Get().HostObject(); }
 
 void ReportFailure(const ErrorCallback& onFail, std::exception_ptr error) {
   try {

@@ -7,6 +7,7 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexInitRegistry.h"
 #include "analytics/core/OrvexLogUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
 
@@ -16,28 +17,12 @@ namespace {
 
 constexpr const char* kCore = OrvexLogUtils::CoreColor;
 
-struct Initialiser {
-  std::string typeName;
-  std::shared_ptr<IOrvexInit> instance;
-};
-using PriorityMap = std::map<int, std::vector<Initialiser>>;
-
-struct State {
-  std::atomic<bool> initStarted{false};
-  std::atomic<bool> initComplete{false};
-  std::atomic<std::thread::id> mainThreadId{};
-  std::mutex mutex;
-  PriorityMap priorityToInstances;
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = MainState;
+State& S() { return OrvexRuntime::Get().Main(); }
 
 // Runs one initialiser; a ThreadException (a main-thread wait timed out) runs it again, until the
 // application quits. Returns false when start-up must stop because of quit.
-bool RunOne(const Initialiser& entry) {
+bool RunOne(const MainInitialiser& entry) {
   for (;;) {
     try {
       entry.instance->Init();
@@ -56,7 +41,7 @@ bool RunOne(const Initialiser& entry) {
   }
 }
 
-void RunInitialisers(const PriorityMap& priorities) {
+void RunMainInitialisers(const MainPriorityMap& priorities) {
   State& s = S();
   try {
     OrvexLogUtils::Info("Orvex Main start initializing", kCore);
@@ -85,7 +70,7 @@ void OrvexMain::Init() {
     if (!OrvexHostObjectUtils::Instance()) throw std::runtime_error("Orvex host component missing");
 
     // Discovery: one instance per registered type, grouped by priority in registration order.
-    PriorityMap found;
+    MainPriorityMap found;
     for (const OrvexInitEntry& type : OrvexInitRegistry::Entries()) {
       try {
         std::shared_ptr<IOrvexInit> instance = type.instantiate ? type.instantiate() : nullptr;
@@ -102,7 +87,7 @@ void OrvexMain::Init() {
     // Set before queueing (not after) so that a job failing at once can reset it for a restart.
     s.initStarted.store(true);
     try {
-      OrvexThreadUtils::Execute([found = std::move(found)] { RunInitialisers(found); });
+      OrvexThreadUtils::Execute([found = std::move(found)] { RunMainInitialisers(found); });
     } catch (...) {
       s.initStarted.store(false);
       throw;

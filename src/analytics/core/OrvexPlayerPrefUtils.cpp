@@ -7,10 +7,12 @@
 #include <unordered_map>
 
 #include "analytics/core/ConcurrentQueue.h"
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexFreezePreventor.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexInitRegistry.h"
 #include "analytics/core/OrvexLogUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -21,17 +23,8 @@ namespace {
 constexpr const char* kCore = OrvexLogUtils::CoreColor;
 constexpr int kPollMs = 10;
 
-struct State {
-  std::mutex cacheMutex;
-  std::unordered_map<std::string, std::optional<std::string>> cache;
-  ConcurrentQueue<std::shared_ptr<DataRequest>> requestQueue;
-  std::atomic<OrvexPlayerPrefUtils*> instance{nullptr};
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = PrefState;
+State& S() { return OrvexRuntime::Get().Prefs(); }
 
 std::string StoreKey(const std::string& key) { return std::string(OrvexPlayerPrefUtils::OrvexPropertiesPrefix) + key; }
 
@@ -143,7 +136,7 @@ void OrvexPlayerPrefUtils::SynchronizePrefAndCache() {
 }
 
 void OrvexPlayerPrefUtils::SavePref() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Clock().Sleep(std::chrono::milliseconds(100));
   SynchronizePrefAndCache();
   Host().Save();
 }

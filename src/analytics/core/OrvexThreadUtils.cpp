@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/core/OrvexClock.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexHost.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
@@ -19,45 +21,10 @@ namespace orvex {
 
 namespace {
 
-struct Worker {
-  std::thread thread;
-  bool finished = false;  // guarded by State::poolMutex
-};
+using Worker = PoolWorker;
+using State = PoolState;
 
-struct State {
-  // ActionQueue and the idle count. Lock order: queueMutex before poolMutex.
-  std::mutex queueMutex;
-  std::condition_variable queueCv;
-  std::deque<std::shared_ptr<ActionWarp>> actionQueue;
-  int idle = 0;
-
-  // ThreadPool (live workers) and every SDK thread not yet joined.
-  std::mutex poolMutex;
-  std::condition_variable finishedCv;
-  std::vector<Worker*> threadPool;
-  std::list<std::unique_ptr<Worker>> owned;
-
-  std::mutex scheduleMutex;
-  std::map<ScheduleKey, std::shared_ptr<ScheduleInfo>> scheduleMap;
-
-  std::atomic<std::int64_t> lastResponseTime{0};
-
-  // The scheduler routine: at most one runs; generation tells a routine of an earlier test run apart.
-  std::atomic<bool> schedulerRunning{false};
-  std::atomic<bool> schedulerStartQueued{false};
-  std::atomic<std::uint64_t> generation{1};
-
-  std::mutex quitMutex;
-  std::condition_variable quitCv;
-  std::vector<std::function<void()>> quitListeners;  // under quitMutex
-  std::atomic<bool> quitting{false};
-};
-
-// Never destroyed: threads may still be leaving while the process runs its static destructors.
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+State& S() { return OrvexRuntime::Get().Pool(); }
 
 // Clears the running flag when the host drops the scheduler routine (finished, or its owner destroyed).
 struct SchedulerToken {
@@ -70,7 +37,12 @@ struct SchedulerToken {
   }
 };
 
-void NameThisThread(const char* name) { pthread_setname_np(pthread_self(), name); }
+thread_local bool tSdkThread = false;
+
+void BeginSdkThread(const char* name) {
+  tSdkThread = true;
+  pthread_setname_np(pthread_self(), name);
+}
 
 void MarkFinished(Worker* self) {
   State& s = S();
@@ -79,13 +51,16 @@ void MarkFinished(Worker* self) {
     std::erase(s.threadPool, self);
     self->finished = true;
   }
+  s.liveThreads.fetch_sub(1);
   s.finishedCv.notify_all();
+  std::lock_guard ended(s.endedMutex);
+  if (s.threadEnded) s.threadEnded();
 }
 
 bool KeepWorking() { return OrvexHostObjectUtils::ApplicationRunning() && !S().quitting.load(); }
 
 void WorkerLoop(Worker* self) {
-  NameThisThread("orvex-worker");
+  BeginSdkThread("orvex-worker");
   State& s = S();
   try {
     while (KeepWorking()) {
@@ -102,12 +77,16 @@ void WorkerLoop(Worker* self) {
             }
           }
           ++s.idle;
-          s.queueCv.wait(queue, [&] { return !s.actionQueue.empty() || !KeepWorking(); });
+          s.idleWorkers.fetch_add(1);
+          Clock().WaitFor(queue, s.queueCv, IOrvexClock::Forever,
+                          [&] { return !s.actionQueue.empty() || !KeepWorking(); });
           --s.idle;
+          s.idleWorkers.fetch_sub(1);
           if (s.actionQueue.empty()) continue;  // woken by quit: the loop condition ends it
         }
         job = std::move(s.actionQueue.front());
         s.actionQueue.pop_front();
+        s.queuedJobs.fetch_sub(1);
       }
       // The idle wait that just ended counts as passes completed up to now.
       s.lastResponseTime.store(OrvexTimeUtils::MonotonicMillis());
@@ -165,6 +144,7 @@ std::shared_ptr<ActionWarp> OrvexThreadUtils::Execute(std::function<void()> acti
   {
     std::lock_guard queue(s.queueMutex);
     s.actionQueue.push_back(warp);
+    s.queuedJobs.fetch_add(1);
   }
   s.queueCv.notify_one();
   EnsureScheduler();
@@ -217,7 +197,13 @@ void OrvexThreadUtils::CreateNewThread() {
     raw = worker.get();
     s.owned.push_back(std::move(worker));
     s.threadPool.push_back(raw);
-    raw->thread = std::thread(WorkerLoop, raw);
+    s.liveThreads.fetch_add(1);
+    try {
+      raw->thread = std::thread(WorkerLoop, raw);
+    } catch (...) {
+      s.liveThreads.fetch_sub(1);
+      throw;
+    }
   } catch (...) {
     {
       std::lock_guard pool(s.poolMutex);
@@ -259,9 +245,10 @@ void OrvexThreadUtils::StartDedicatedThread(std::function<void()> body) {
     auto worker = std::make_unique<Worker>();
     Worker* raw = worker.get();
     s.owned.push_back(std::move(worker));
+    s.liveThreads.fetch_add(1);
     try {
       raw->thread = std::thread([raw, body = std::move(body)] {
-        NameThisThread("orvex-thread");
+        BeginSdkThread("orvex-thread");
         try {
           body();
         } catch (...) {
@@ -270,6 +257,7 @@ void OrvexThreadUtils::StartDedicatedThread(std::function<void()> body) {
         MarkFinished(raw);
       });
     } catch (...) {
+      s.liveThreads.fetch_sub(1);
       s.owned.pop_back();
       throw;
     }
@@ -283,7 +271,7 @@ bool OrvexThreadUtils::IsQuitting() { return S().quitting.load(); }
 bool OrvexThreadUtils::SleepUnlessQuit(std::chrono::milliseconds duration) {
   State& s = S();
   std::unique_lock lock(s.quitMutex);
-  return !s.quitCv.wait_for(lock, duration, [&] { return s.quitting.load(); });
+  return !Clock().WaitFor(lock, s.quitCv, duration, [&] { return s.quitting.load(); });
 }
 
 void OrvexThreadUtils::SignalQuit() {
@@ -362,13 +350,28 @@ std::size_t OrvexThreadUtils::ScheduleCount() {
 
 std::int64_t OrvexThreadUtils::LastResponseTime() { return S().lastResponseTime.load(); }
 
+bool OrvexThreadUtils::OnSdkThread() { return tSdkThread; }
+int OrvexThreadUtils::LiveThreads() { return S().liveThreads.load(); }
+bool OrvexThreadUtils::JobWaitsForIdleWorker() {
+  State& s = S();
+  return s.queuedJobs.load() != 0 && s.idleWorkers.load() != 0;
+}
+
+void OrvexThreadUtils::OnThreadEnded(std::function<void()> ended) {
+  State& s = S();
+  std::lock_guard lock(s.endedMutex);
+  s.threadEnded = std::move(ended);
+}
+
 void OrvexThreadUtils::ResetForTests() {
   State& s = S();
   s.generation.fetch_add(1);
   {
     std::lock_guard queue(s.queueMutex);
     s.actionQueue.clear();
+    s.queuedJobs.store(0);
     s.idle = 0;
+    s.idleWorkers.store(0);
   }
   {
     std::lock_guard lock(s.scheduleMutex);

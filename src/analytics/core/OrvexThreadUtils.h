@@ -11,6 +11,7 @@
 //    so the pool shrinks back to 4 idle workers.
 //  - At quit (SignalQuit) idle workers leave at once, busy ones after their current job; every SDK
 //    wait (SleepUnlessQuit, OrvexFreezePreventor) ends at once. JoinAll then joins every thread.
+//  - Every wait and sleep goes through the SDK clock (OrvexClock.h).
 #include <chrono>
 #include <compare>
 #include <cstddef>
@@ -77,6 +78,13 @@ class OrvexThreadUtils {
   static std::size_t QueuedJobs(); // jobs in ActionQueue
   static std::size_t ScheduleCount();
   static std::int64_t LastResponseTime();  // monotonic ms of the last completed pass
+  // Lock-free readings for the fake clock's settle check (OrvexFakeClock).
+  static bool OnSdkThread();           // the calling thread is a worker or a dedicated SDK thread
+  static int LiveThreads();            // SDK threads started and not yet finished
+  // A job is queued while a worker is idle: that worker is about to take it.
+  static bool JobWaitsForIdleWorker();
+  // Called on an SDK thread right after it has finished (nullptr: none). One listener at a time.
+  static void OnThreadEnded(std::function<void()> ended);
 
   // Tests only: after SignalQuit and JoinAll, forgets every job, schedule and thread.
   static void ResetForTests();

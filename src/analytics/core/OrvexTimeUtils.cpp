@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexHost.h"
 #include "calendar/Iso8601.h"
 
@@ -19,10 +20,7 @@ std::int64_t OrvexTimeUtils::CurrentTimeMillis() { return DateTime::FromUnixTick
 
 std::int64_t OrvexTimeUtils::CurrentTimeSec() { return DateTime::FromUnixTicks(CurrentTimeTicks(), DateTime::Kind::Utc).UnixSeconds(); }
 
-std::int64_t OrvexTimeUtils::NanoTime() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+std::int64_t OrvexTimeUtils::NanoTime() { return Clock().NanoTime(); }
 
 std::int64_t OrvexTimeUtils::MonotonicMillis() { return NanoTime() / 1'000'000; }
 

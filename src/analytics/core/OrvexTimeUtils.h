@@ -1,7 +1,7 @@
 #pragma once
 // Clocks of the SDK. Any thread.
 // Wall-clock readings come from the host (the game's clock, which tests may move); monotonic readings
-// come from std::chrono::steady_clock and are what every duration and timeout is measured with.
+// come from the SDK clock (OrvexClock.h) and are what every duration and timeout is measured with.
 #include <cstdint>
 #include <string>
 

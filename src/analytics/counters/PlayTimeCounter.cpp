@@ -12,6 +12,7 @@
 #include "analytics/core/OrvexTimeUtils.h"
 #include "analytics/messages/DWHLog.h"
 #include "analytics/messages/DwhLogCache.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -19,17 +20,8 @@ namespace {
 
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 
-struct State {
-  std::atomic<std::int64_t> totalMillis{0};  // foreground time of this run up to the last stop
-  std::atomic<std::int64_t> startMillis{0};  // monotonic start of the current stretch, 0 before Init
-  std::atomic<std::int64_t> frozenMillis{0};  // tests: a fixed clock reading, 0 when not frozen
-  std::mutex locker;  // SendTotalTime
-};
-
-State& S() {
-  static State* state = new State;  // used by SDK threads that may outlive static destruction
-  return *state;
-}
+using State = PlayTimeState;
+State& S() { return OrvexRuntime::Get().PlayTime(); }
 
 [[maybe_unused]] const bool kResetRegistered = [] {
   testing::AddResetHook("counters.playtime", &PlayTimeCounter::ResetForTests);

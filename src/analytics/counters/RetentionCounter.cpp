@@ -11,6 +11,7 @@
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/messages/RetentionState.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -18,32 +19,14 @@ namespace {
 
 using Prefs = OrvexPlayerPrefUtils;
 
-struct Decision {
-  int retention = 0;
-  bool changed = false;
-  DateTime firstLoginDate;
-  std::optional<DateTime> saveFirst;   // value for "FIRST_DATE"
-  std::optional<DateTime> saveLatest;  // value for "LATEST_DATE"
-};
-
-struct State {
-  std::mutex mutex;
-  int retention = 0;
-  bool changed = false;
-  DateTime firstLoginDate;
-  std::optional<Decision> pending;  // decided by an attempt whose store waits timed out
-};
-
-State& S() {
-  static State* state = new State;  // read by SDK threads that may outlive static destruction
-  return *state;
-}
+using State = RetentionCounterState;
+State& S() { return OrvexRuntime::Get().RetentionCounter(); }
 
 // Reads the stored dates; saves nothing.
-Decision Decide() {
+RetentionDecision Decide() {
   const DateTime now = DateTime::Now();
   const DateTime today = now.Date();
-  Decision d;
+  RetentionDecision d;
   Prefs::Compute<DateTime>(
       RetentionCounter::FirstLoginDateKey,
       [&](DateTime first) {
@@ -88,12 +71,12 @@ DateTime RetentionCounter::FirstLoginDate() {
 
 void RetentionCounter::Init() {
   State& s = S();
-  std::optional<Decision> pending;
+  std::optional<RetentionDecision> pending;
   {
     std::lock_guard lock(s.mutex);
     pending = s.pending;
   }
-  const Decision d = pending ? *pending : Decide();
+  const RetentionDecision d = pending ? *pending : Decide();
   {
     std::lock_guard lock(s.mutex);
     s.pending = d;

@@ -8,10 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
@@ -39,32 +41,8 @@ namespace {
 
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 
-struct State {
-  LimitQueue<DataWrapper> waiting{DWHLog::QueueLimit};
-  LimitQueue<DataWrapper> noWaiting{DWHLog::QueueLimit};
-
-  std::mutex startMutex;
-  std::atomic<bool> started{false};
-  // Stored wrappers not read yet (the facade started before a main thread was known, or a load
-  // handed to the main thread could not be queued). The next flush or save reads them first.
-  std::atomic<bool> loadPending{false};
-  // The monitor of WaitingQueue: taken by SaveRequest only.
-  std::mutex waitingMonitor;
-
-  std::mutex inFlightMutex;
-  std::condition_variable inFlightCv;
-  int inFlight = 0;        // wrappers taken from a queue by a flush and not yet settled
-  bool holdSends = false;  // a save is storing the queues: no flush takes another wrapper
-  // Set while a save runs: the posts in flight give up, and their wrappers go back to their queue.
-  std::atomic<bool> abandonSends{false};
-
-  std::atomic<long long> scheduleDelayMs{DWHLog::ScheduleDelay.count()};
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = FacadeState;
+State& S() { return OrvexRuntime::Get().Facade(); }
 
 // Counts a flush's wrapper from before it is taken until it is sent, re-queued or dropped. Not
 // granted while a save holds the sends (then the flush run ends and the save sees every wrapper).
@@ -107,7 +85,7 @@ class SendsHeld {
     OrvexNetUtils::WakeRequests();
     if (!OrvexHostObjectUtils::ApplicationRunning()) OrvexNetUtils::AbortAll();
     std::unique_lock lock(s.inFlightMutex);
-    s.inFlightCv.wait_for(lock, wait, [&s] { return s.inFlight == 0; });
+    Clock().WaitFor(lock, s.inFlightCv, wait, [&s] { return s.inFlight == 0; });
   }
   ~SendsHeld() {
     State& s = S();
@@ -266,13 +244,12 @@ void DWHLog::InAppLog(int maxPassedLevel, const std::string& productId, const st
       S().waiting);
 }
 
-void DWHLog::LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
+void DWHLog::LevelLog(const LevelLogCall& call) {
+  const int level = call.level, duration = call.DurationSeconds(), wave = call.wave;
+  const std::string& difficulty = call.difficulty;
+  const LevelStatus status = call.status;
   Submit([&] { return std::make_shared<DwhLevelLog>(level, duration, wave, difficulty, status); },
          [=] { Log().LevelLog(level, duration, wave, difficulty, status); }, S().waiting);
-}
-
-void DWHLog::LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) {
-  LevelLog(level, WholeSeconds(duration), wave, difficulty, status);
 }
 
 void DWHLog::PropertyLog(int /*maxPassedLevel*/, const std::string& name, const std::string& type) {
@@ -293,19 +270,11 @@ void DWHLog::ResourceLog(int maxPassedLevel, FlowType flowType, const std::strin
   }
 }
 
-void DWHLog::SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) {
+void DWHLog::SessionLog(const SessionLogCall& call) {
+  const int maxPassedLevel = call.Level(), sessionTime = call.SessionSeconds();
+  const std::string& gameMod = call.gameMod;
   Submit([&] { return std::make_shared<DwhSessionLog>(maxPassedLevel, sessionTime, gameMod); },
          [=] { Log().SessionLog(maxPassedLevel, sessionTime, gameMod); }, S().waiting);
-}
-
-void DWHLog::SessionLog(int sessionTime, const std::string& gameMod) { SessionLog(0, sessionTime, gameMod); }
-
-void DWHLog::SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) {
-  SessionLog(maxPassedLevel, WholeSeconds(sessionTime), gameMod);
-}
-
-void DWHLog::SessionLog(TimeSpan sessionTime, const std::string& gameMod) {
-  SessionLog(0, WholeSeconds(sessionTime), gameMod);
 }
 
 void DWHLog::FlushWaitQueue() {

@@ -44,7 +44,7 @@
 
 namespace orvex {
 
-class DWHLog final : public ILog {
+class DWHLog final : public LogOverloads {
  public:
   static constexpr const char* CachedRequestListPrefix = "Request_Queue_";
   static constexpr const char* CachedRequestSizeKey = "Request_Queue_size";
@@ -72,17 +72,13 @@ class DWHLog final : public ILog {
   void InAppLog(int maxPassedLevel, const std::string& productId, const std::string& currencyCode,
                 const std::string& price, const std::string& transactionId,
                 const std::optional<std::string>& purchaseToken, const std::string& where) override;
-  void LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) override;
-  void LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) override;
   void PropertyLog(int maxPassedLevel, const std::string& name, const std::string& type) override;
   // Adds the amount to the resource counter's running total (ResourceCountMap); the counter's flush
   // turns the totals into resource messages through InternalLogManager. No message is built here.
   void ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
                    const std::string& currency, int amount) override;
-  void SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) override;
-  void SessionLog(int sessionTime, const std::string& gameMod) override;
-  void SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) override;
-  void SessionLog(TimeSpan sessionTime, const std::string& gameMod) override;
+  using LogOverloads::LevelLog;
+  using LogOverloads::SessionLog;
 
   // Pool workers (scheduled); see the delivery rules.
   static void FlushWaitQueue();
@@ -129,6 +125,9 @@ class DWHLog final : public ILog {
  private:
   DWHLog() = default;
   static void Start();
+  // Every level and session form: a time span counts its whole seconds, no level is level 0.
+  void LevelLog(const LevelLogCall& call) override;
+  void SessionLog(const SessionLogCall& call) override;
 };
 
 }  // namespace orvex

@@ -9,6 +9,7 @@
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/messages/DWHLog.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
@@ -17,16 +18,8 @@ namespace {
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 using Json = nlohmann::ordered_json;
 
-struct State {
-  LimitQueue<std::function<void()>> requests{DwhLogCache::QueueLimit};
-  std::mutex startMutex;
-  std::atomic<bool> started{false};
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = LogCacheState;
+State& S() { return OrvexRuntime::Get().LogCache(); }
 
 // The dedicated start thread: waits for start-up to complete, then schedules the replay.
 void AwaitStartUp() {
@@ -114,16 +107,14 @@ void DwhLogCache::InAppLog(int maxPassedLevel, const std::string& productId, con
   });
 }
 
-void DwhLogCache::LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) {
-  PrintCacheRequest("LevelLog", Json::array({level, duration, wave, difficulty, static_cast<int>(status)}));
-  Hold([=] { DWHLog::Log().LevelLog(level, duration, wave, difficulty, status); });
-}
-
-void DwhLogCache::LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty,
-                           LevelStatus status) {
-  PrintCacheRequest("LevelLog",
-                    Json::array({level, TimeSpanText(duration), wave, difficulty, static_cast<int>(status)}));
-  Hold([=] { DWHLog::Log().LevelLog(level, duration, wave, difficulty, status); });
+void DwhLogCache::LevelLog(const LevelLogCall& call) {
+  Json duration = std::holds_alternative<int>(call.duration) ? Json(std::get<int>(call.duration))
+                                                             : Json(TimeSpanText(std::get<TimeSpan>(call.duration)));
+  PrintCacheRequest("LevelLog", Json::array({call.level, std::move(duration), call.wave, call.difficulty,
+                                             static_cast<int>(call.status)}));
+  Hold([level = call.level, d = call.duration, wave = call.wave, difficulty = call.difficulty, status = call.status] {
+    LevelLogCall{level, d, wave, difficulty, status}.ApplyTo(DWHLog::Log());
+  });
 }
 
 void DwhLogCache::PropertyLog(int maxPassedLevel, const std::string& name, const std::string& type) {
@@ -137,24 +128,19 @@ void DwhLogCache::ResourceLog(int maxPassedLevel, FlowType flowType, const std::
   Hold([=] { DWHLog::Log().ResourceLog(maxPassedLevel, flowType, itemType, itemId, currency, amount); });
 }
 
-void DwhLogCache::SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) {
-  PrintCacheRequest("SessionLog", Json::array({maxPassedLevel, sessionTime, gameMod}));
-  Hold([=] { DWHLog::Log().SessionLog(maxPassedLevel, sessionTime, gameMod); });
-}
-
-void DwhLogCache::SessionLog(int sessionTime, const std::string& gameMod) {
-  PrintCacheRequest("SessionLog", Json::array({sessionTime, gameMod}));
-  Hold([=] { DWHLog::Log().SessionLog(sessionTime, gameMod); });
-}
-
-void DwhLogCache::SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) {
-  PrintCacheRequest("SessionLog", Json::array({maxPassedLevel, TimeSpanText(sessionTime), gameMod}));
-  Hold([=] { DWHLog::Log().SessionLog(maxPassedLevel, sessionTime, gameMod); });
-}
-
-void DwhLogCache::SessionLog(TimeSpan sessionTime, const std::string& gameMod) {
-  PrintCacheRequest("SessionLog", Json::array({TimeSpanText(sessionTime), gameMod}));
-  Hold([=] { DWHLog::Log().SessionLog(sessionTime, gameMod); });
+void DwhLogCache::SessionLog(const SessionLogCall& call) {
+  Json args = Json::array();
+  if (call.maxPassedLevel) args.push_back(*call.maxPassedLevel);
+  if (const int* seconds = std::get_if<int>(&call.sessionTime)) {
+    args.push_back(*seconds);
+  } else {
+    args.push_back(TimeSpanText(std::get<TimeSpan>(call.sessionTime)));
+  }
+  args.push_back(call.gameMod);
+  PrintCacheRequest("SessionLog", args);
+  Hold([level = call.maxPassedLevel, t = call.sessionTime, gameMod = call.gameMod] {
+    SessionLogCall{level, t, gameMod}.ApplyTo(DWHLog::Log());
+  });
 }
 
 void DwhLogCache::Replay() {

@@ -18,7 +18,7 @@
 
 namespace orvex {
 
-class DwhLogCache final : public ILog {
+class DwhLogCache final : public LogOverloads {
  public:
   static constexpr int QueueLimit = 100;
   static constexpr int EmptyTakesPerRun = 3;
@@ -31,15 +31,11 @@ class DwhLogCache final : public ILog {
   void InAppLog(int maxPassedLevel, const std::string& productId, const std::string& currencyCode,
                 const std::string& price, const std::string& transactionId,
                 const std::optional<std::string>& purchaseToken, const std::string& where) override;
-  void LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) override;
-  void LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) override;
   void PropertyLog(int maxPassedLevel, const std::string& name, const std::string& type) override;
   void ResourceLog(int maxPassedLevel, FlowType flowType, const std::string& itemType, const std::string& itemId,
                    const std::string& currency, int amount) override;
-  void SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) override;
-  void SessionLog(int sessionTime, const std::string& gameMod) override;
-  void SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) override;
-  void SessionLog(TimeSpan sessionTime, const std::string& gameMod) override;
+  using LogOverloads::LevelLog;
+  using LogOverloads::SessionLog;
 
   // "DwhLogCache => " + function + " " + args (compact JSON). Enumerations are written as their
   // numbers, time spans as "[-][d.]hh:mm:ss[.fffffff]".
@@ -54,6 +50,9 @@ class DwhLogCache final : public ILog {
 
  private:
   DwhLogCache() = default;
+  // Every level and session form: written with the arguments as given, replayed in the same form.
+  void LevelLog(const LevelLogCall& call) override;
+  void SessionLog(const SessionLogCall& call) override;
   static void Hold(std::function<void()> call);
 };
 

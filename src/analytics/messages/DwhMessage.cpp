@@ -5,20 +5,14 @@
 #include "analytics/messages/DataWrapper.h"
 #include "analytics/messages/DwhSequence.h"
 #include "analytics/messages/OrvexEndpoints.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
 namespace {
 
-struct State {
-  std::mutex mutex;
-  std::shared_ptr<const DwhCommonFields> fields = std::make_shared<DwhCommonFields>();
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = CommonFieldsState;
+State& S() { return OrvexRuntime::Get().CommonFields(); }
 
 }  // namespace
 

@@ -10,26 +10,14 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
 namespace {
 
-struct Kind {
-  int next = 0;
-  std::string key;  // KeyOf the kind; never changes once the entry exists
-};
-
-struct State {
-  std::mutex mutex;
-  std::map<std::string, Kind, std::less<>> kinds;  // kinds read from the store in this run
-  bool hookRegistered = false;
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = SequenceState;
+State& S() { return OrvexRuntime::Get().Sequences(); }
 
 // Main thread. The entry's key is read without the lock: map entries stay where they are and the
 // key is written once, before the entry is published.
@@ -64,7 +52,7 @@ int DwhSequence::Next(const std::string& kindName) {
     // be wrapping a message.
     const int stored = OrvexPlayerPrefUtils::GetOrDefault<int>(KeyOf(kindName), 0);
     std::lock_guard lock(s.mutex);
-    s.kinds.emplace(kindName, Kind{stored, KeyOf(kindName)});  // a concurrent first use that got there first wins
+    s.kinds.emplace(kindName, SequenceKind{stored, KeyOf(kindName)});  // a concurrent first use that got there first wins
   }
   int number = 0;
   {

@@ -13,4 +13,30 @@ int ILog::WholeSeconds(TimeSpan span) {
   return static_cast<int>(s);
 }
 
+int LevelLogCall::DurationSeconds() const {
+  if (const int* seconds = std::get_if<int>(&duration)) return *seconds;
+  return ILog::WholeSeconds(std::get<TimeSpan>(duration));
+}
+
+void LevelLogCall::ApplyTo(ILog& log) const {
+  std::visit([&](auto d) { log.LevelLog(level, d, wave, difficulty, status); }, duration);
+}
+
+int SessionLogCall::SessionSeconds() const {
+  if (const int* seconds = std::get_if<int>(&sessionTime)) return *seconds;
+  return ILog::WholeSeconds(std::get<TimeSpan>(sessionTime));
+}
+
+void SessionLogCall::ApplyTo(ILog& log) const {
+  std::visit(
+      [&](auto t) {
+        if (maxPassedLevel) {
+          log.SessionLog(*maxPassedLevel, t, gameMod);
+        } else {
+          log.SessionLog(t, gameMod);
+        }
+      },
+      sessionTime);
+}
+
 }  // namespace orvex

@@ -1,10 +1,12 @@
 #pragma once
 // The log facade's operations, one per message kind (two forms for level and four for session).
 // Implemented by the facade itself (DWHLog) and by the cache that holds calls until the SDK has
-// started (DwhLogCache). Every operation may be called from any thread and never throws.
+// started (DwhLogCache), both through LogOverloads. Every operation may be called from any thread
+// and never throws.
 #include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "analytics/messages/OrvexTypes.h"
 
@@ -37,6 +39,57 @@ class ILog {
 
   // The whole seconds of a span (toward zero), clamped to the 32-bit range.
   static int WholeSeconds(TimeSpan span);
+};
+
+// A level or session call as it was made: which form, with the caller's arguments (referenced, not
+// copied: valid during the call only). ApplyTo makes the same call on another log.
+struct LevelLogCall {
+  int level;
+  std::variant<int, TimeSpan> duration;
+  int wave;
+  const std::string& difficulty;
+  LevelStatus status;
+
+  int DurationSeconds() const;
+  void ApplyTo(ILog& log) const;
+};
+
+struct SessionLogCall {
+  std::optional<int> maxPassedLevel;  // none: the form without a level (level 0)
+  std::variant<int, TimeSpan> sessionTime;
+  const std::string& gameMod;
+
+  int Level() const { return maxPassedLevel.value_or(0); }
+  int SessionSeconds() const;
+  void ApplyTo(ILog& log) const;
+};
+
+// The two level forms and the four session forms, in ILog's slot order, each handed on as one call
+// to LevelLog(const LevelLogCall&) or SessionLog(const SessionLogCall&).
+class LogOverloads : public ILog {
+ public:
+  void LevelLog(int level, int duration, int wave, const std::string& difficulty, LevelStatus status) final {
+    LevelLog(LevelLogCall{level, duration, wave, difficulty, status});
+  }
+  void LevelLog(int level, TimeSpan duration, int wave, const std::string& difficulty, LevelStatus status) final {
+    LevelLog(LevelLogCall{level, duration, wave, difficulty, status});
+  }
+  void SessionLog(int maxPassedLevel, int sessionTime, const std::string& gameMod) final {
+    SessionLog(SessionLogCall{maxPassedLevel, sessionTime, gameMod});
+  }
+  void SessionLog(int sessionTime, const std::string& gameMod) final {
+    SessionLog(SessionLogCall{std::nullopt, sessionTime, gameMod});
+  }
+  void SessionLog(int maxPassedLevel, TimeSpan sessionTime, const std::string& gameMod) final {
+    SessionLog(SessionLogCall{maxPassedLevel, sessionTime, gameMod});
+  }
+  void SessionLog(TimeSpan sessionTime, const std::string& gameMod) final {
+    SessionLog(SessionLogCall{std::nullopt, sessionTime, gameMod});
+  }
+
+ protected:
+  virtual void LevelLog(const LevelLogCall& call) = 0;
+  virtual void SessionLog(const SessionLogCall& call) = 0;
 };
 
 }  // namespace orvex

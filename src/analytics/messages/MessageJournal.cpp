@@ -1,7 +1,5 @@
 #include "analytics/messages/MessageJournal.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -10,7 +8,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "analytics/core/OrvexClock.h"
 #include "analytics/core/OrvexLogUtils.h"
+#include "analytics/core/OrvexRuntime.h"
 #include "analytics/core/OrvexThreadUtils.h"
 
 namespace orvex {
@@ -20,139 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kColor = OrvexLogUtils::AnalyticsColor;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS journal(id INTEGER PRIMARY KEY, wrapper TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
-
-// The file, used under its own lock by the batch jobs and the sending workers
-// (deletes). Statements are prepared once.
-class Db {
- public:
-  ~Db() { Close(); }
-
-  bool Open(const fs::path& file, std::string& why) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      return Fail(why);
-    }
-    sqlite3_busy_timeout(db_, 1000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) return Fail(why);
-    if (!Prepare(insert_, "INSERT OR REPLACE INTO journal(id, wrapper) VALUES(?1, ?2)") ||
-        !Prepare(remove_, "DELETE FROM journal WHERE id = ?1") ||
-        !Prepare(next_, "INSERT INTO meta(key, value) VALUES('next', ?1) "
-                        "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)")) {
-      return Fail(why);
-    }
-    return true;
-  }
-
-  void Close() {
-    for (sqlite3_stmt** s : {&insert_, &remove_, &next_}) {
-      sqlite3_finalize(*s);
-      *s = nullptr;
-    }
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
-  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  // The rows in identity order and the next identity the file records.
-  bool ReadAll(std::vector<std::pair<std::int64_t, std::string>>& rows, std::int64_t& next) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, wrapper FROM journal ORDER BY id", -1, &s, nullptr) != SQLITE_OK)
-      return false;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-      rows.emplace_back(sqlite3_column_int64(s, 0), text ? text : "");
-    }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return false;
-    next = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE key = 'next'", -1, &s, nullptr) != SQLITE_OK) return false;
-    if (sqlite3_step(s) == SQLITE_ROW) next = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return true;
-  }
-
-  bool Insert(std::int64_t id, const std::string& text) {
-    sqlite3_bind_int64(insert_, 1, id);
-    sqlite3_bind_text(insert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    return Step(insert_);
-  }
-  bool Remove(std::int64_t id) {
-    sqlite3_bind_int64(remove_, 1, id);
-    return Step(remove_);
-  }
-  bool SaveNext(std::int64_t next) {
-    sqlite3_bind_int64(next_, 1, next);
-    return Step(next_);
-  }
-
-  std::string Error() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
-
- private:
-  bool Prepare(sqlite3_stmt*& s, const char* sql) { return sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK; }
-  static bool Step(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return rc == SQLITE_DONE;
-  }
-  bool Fail(std::string& why) {
-    why = Error();
-    Close();
-    return false;
-  }
-
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* remove_ = nullptr;
-  sqlite3_stmt* next_ = nullptr;
-};
-
-struct State {
-  std::atomic<std::int64_t> nextId{0};
-
-  // Settings and the file (fileMutex). The file is opened on first use.
-  std::mutex fileMutex;
-  std::string folder;
-  bool opened = false;  // an open was attempted
-  std::atomic<bool> openDone{false};  // `opened`, readable without the lock
-  std::atomic<bool> usable{false};
-  Db db;
-  std::vector<std::pair<std::int64_t, std::string>> leftRows;  // rows of earlier processes, not recovered yet
-  bool recovered = false;
-
-  // What is in the file or on its way there (mutex). Lock order: mutex, then a queue's lock; the
-  // file lock is never taken while holding mutex.
-  std::mutex mutex;
-  std::unordered_set<std::int64_t> written;  // rows in the file
-  std::unordered_set<std::int64_t> writing;  // taken by a batch, not committed yet
-  std::vector<std::int64_t> settledWhileWriting;
-  std::vector<std::int64_t> laterDeletes;    // written rows whose delete is due in the next batch
-  std::int64_t savedNext = -1;
-
-  // Settled off a sending worker (a wrapper pushed out of a full queue on the main thread): only
-  // noted here, under a lock of their own, and sorted out by the next batch.
-  std::mutex laterMutex;
-  std::vector<std::int64_t> laterSettles;
-
-  // The journal thread: blocked until the first change after its last batch wakes it.
-  std::atomic<bool> batchQueued{false};  // a change is waiting for the next batch
-  std::atomic<bool> threadStarted{false};
-  std::mutex wakeMutex;
-  std::condition_variable wakeCv;
-  bool wakeRequested = false;  // under wakeMutex
-  std::mutex visitMutex;
-  std::function<void(const MessageJournal::WrapperVisitor&)> visitQueues;
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = JournalState;
+State& S() { return OrvexRuntime::Get().Journal(); }
 
 // fileMutex held. Opens the file once and reads what earlier processes left: their rows (recovered
 // later) and the next identity, so identities go on rising. A damaged file is moved aside and a
@@ -211,7 +80,8 @@ void JournalThread() {
   for (;;) {
     {
       std::unique_lock lock(s.wakeMutex);
-      s.wakeCv.wait(lock, [&] { return s.wakeRequested || OrvexThreadUtils::IsQuitting(); });
+      Clock().WaitFor(lock, s.wakeCv, IOrvexClock::Forever,
+                      [&] { return s.wakeRequested || OrvexThreadUtils::IsQuitting(); });
       s.wakeRequested = false;
     }
     const bool running = OrvexThreadUtils::SleepUnlessQuit(MessageJournal::BatchInterval);

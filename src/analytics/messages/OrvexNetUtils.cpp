@@ -14,6 +14,7 @@
 #include "analytics/messages/NetTransfer.h"
 #include "analytics/messages/OrvexEndpoints.h"
 #include "analytics/messages/OrvexNetException.h"
+#include "analytics/messages/OrvexTransport.h"
 
 namespace orvex {
 
@@ -66,7 +67,7 @@ std::string OrvexNetUtils::DoRequest(const std::string& method, const std::strin
   r.timeout = orDefault(timeout);
   r.maxBytes = kMaxResponseBytes;
   std::string body;
-  long status = NetTransfer::Perform(r, [&body](const char* data, std::size_t size) {
+  long status = Transport().Perform(r, [&body](const char* data, std::size_t size) {
     body.append(data, size);
     return true;
   });
@@ -107,7 +108,7 @@ void OrvexNetUtils::GetFile(const std::string& url, const std::string& destinati
   r.maxRedirects = 5;
   std::string head;  // the first bytes, for the text of a status error
   try {
-    long status = NetTransfer::Perform(r, [&](const char* data, std::size_t size) {
+    long status = Transport().Perform(r, [&](const char* data, std::size_t size) {
       if (head.size() < kErrorBodyBytes) head.append(data, std::min(size, kErrorBodyBytes - head.size()));
       return writeAll(fd, data, size);
     });
@@ -138,7 +139,7 @@ bool OrvexNetUtils::HasInternet(int timeoutMs, const std::optional<std::string>&
   r.maxBytes = kMaxProbeBytes;
   r.freshConnection = true;
   try {
-    NetTransfer::Perform(r, [](const char*, std::size_t) { return true; });
+    Transport().Perform(r, [](const char*, std::size_t) { return true; });
     return true;
   } catch (const OrvexResponseTooLargeException&) {
     return true;  // an answer came; its size does not matter
@@ -164,9 +165,9 @@ std::string OrvexNetUtils::UiCultureName() {
   return name;
 }
 
-void OrvexNetUtils::AbortAll() { NetTransfer::AbortAll(); }
-void OrvexNetUtils::WakeRequests() { NetTransfer::WakeAll(); }
-bool OrvexNetUtils::IsAborting() { return NetTransfer::Aborting(); }
-void OrvexNetUtils::Reset() { NetTransfer::Reset(); }
+void OrvexNetUtils::AbortAll() { Transport().AbortAll(); }
+void OrvexNetUtils::WakeRequests() { Transport().WakeAll(); }
+bool OrvexNetUtils::IsAborting() { return Transport().Aborting(); }
+void OrvexNetUtils::Reset() { Transport().Reset(); }
 
 }  // namespace orvex

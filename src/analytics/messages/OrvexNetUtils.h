@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's HTTP utility: blocking requests on the calling thread (a pool worker, never the main
-// thread), over NetTransfer. Any thread may call any method.
+// thread), over the installed transport (OrvexTransport.h: libcurl unless a test installed
+// another). Any thread may call any method.
 //
 // Errors (OrvexNetException.h): a status outside 2xx throws OrvexHttpStatusException whose text is
 // the status name immediately followed by the body ("NotFound" + body); no answer throws

@@ -3,21 +3,14 @@
 #include <mutex>
 
 #include "analytics/counters/OrvexCounters.h"
+#include "analytics/core/OrvexRuntime.h"
 
 namespace orvex {
 
 namespace {
 
-struct State {
-  std::mutex mutex;
-  int retentionDay = 0;
-  std::optional<DateTime> firstLoginDate;
-};
-
-State& S() {
-  static State* state = new State;
-  return *state;
-}
+using State = RetentionDayState;
+State& S() { return OrvexRuntime::Get().RetentionDay(); }
 
 // The retention counter sets these values; this reference keeps it (and the other counters) in a
 // program linked from the static library.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AbTestingFixture.h"
+#include "analytics/core/OrvexClock.h"
 #include "analytics/abtesting/OrvexConfigRegistry.h"
 #include "analytics/core/OrvexTimeUtils.h"
 
@@ -321,7 +322,7 @@ class StuckOnceHost : public orvex_host::EngineOrvexHost {
  public:
   using EngineOrvexHost::EngineOrvexHost;
   orvex::AppInfo GetAppInfo() override {
-    if (!stuck_.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    if (!stuck_.exchange(true)) orvex::Clock().Sleep(std::chrono::milliseconds(1200));
     return EngineOrvexHost::GetAppInfo();
   }
 

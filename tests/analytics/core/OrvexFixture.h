@@ -1,7 +1,10 @@
 #pragma once
 // A fresh engine, settings store and SDK host per test. The test body is the main thread: it drives
-// the real frame loop (1/60 s frames, paced to the wall clock where SDK threads must make progress),
-// while the SDK's worker threads are real threads. Teardown quits the SDK and joins its threads.
+// the real frame loop (1/60 s frames) while the SDK's worker threads are real threads. The SDK runs
+// on a fake clock: time passes only while the test runs frames (runUntil, passTime), one frame's
+// worth per frame, and before each frame the SDK threads have settled (OrvexFakeClock). A test
+// that needs the wall clock (a hanging answer of the real service) calls useRealTime() first.
+// Teardown quits the SDK and joins its threads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "analytics/core/OrvexClock.h"
+#include "analytics/core/OrvexFakeClock.h"
 #include "analytics/core/OrvexHostObjectUtils.h"
+#include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/OrvexLogUtils.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/host/EngineOrvexHost.h"
@@ -28,6 +34,7 @@ class OrvexTest : public ::testing::Test {
  protected:
 
   OrvexTest() {
+    orvex::SetClock(&clock_);
     engine::Log::setConsole(false);
     store_ = engine::SettingsStore::inMemory();
     engine::PlayerPrefs::bind(store_.get());
@@ -37,6 +44,7 @@ class OrvexTest : public ::testing::Test {
   }
   ~OrvexTest() override {
     orvex::testing::ResetForTests();
+    orvex::SetClock(nullptr);
     engine_.reset();
     orvex::SetHost(nullptr);
     engine::PlayerPrefs::bind(nullptr);
@@ -54,12 +62,30 @@ class OrvexTest : public ::testing::Test {
   }
   engine::Engine& eng() { return *engine_; }
 
-  // Frames as fast as the CPU allows.
+  // Before anything of the SDK runs: the SDK uses the real clock and frames are paced to it.
+  void useRealTime() {
+    realTime_ = true;
+    orvex::SetClock(nullptr);
+  }
+  bool virtualTime() const { return !realTime_; }
+
+  // Frames as fast as the CPU allows; no SDK time passes.
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine_->step(kFrame);
   }
-  // Frames paced to the wall clock until pred holds or timeoutSeconds have passed; returns pred().
+  // Frames, each a frame's time of the SDK's clock, until pred holds or timeoutSeconds of it have
+  // passed; returns pred(). In virtual time pred is tested once the SDK threads have settled.
   bool runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+    if (virtualTime()) {
+      clock_.Settle();
+      const auto deadline = clock_.Elapsed() + Seconds(timeoutSeconds);
+      while (!pred()) {
+        if (clock_.Elapsed() >= deadline) return pred();
+        engine_->step(kFrame);
+        clock_.Advance(Seconds(kFrame));
+      }
+      return true;
+    }
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
     for (int i = 1; !pred(); ++i) {
@@ -69,8 +95,51 @@ class OrvexTest : public ::testing::Test {
     }
     return true;
   }
-  void realTime(double seconds) {
+  // Frames for `seconds` of the SDK's clock.
+  void passTime(double seconds) {
     runUntil([] { return false; }, seconds);
+  }
+  // Lets the SDK's clock run `seconds` without frames (the main thread is busy or frozen).
+  void frozenFor(double seconds) {
+    if (virtualTime()) {
+      clock_.Advance(Seconds(seconds));
+    } else {
+      std::this_thread::sleep_for(Seconds(seconds));
+    }
+  }
+  // A thread of the test that calls into the SDK. In virtual time the clock waits for it as for
+  // an SDK thread, so time moves on only once it has reached a wait of the SDK.
+  struct TestThread {
+    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread;
+    bool finished() const { return done->load(); }
+  };
+  TestThread testThread(std::function<void()> body) {
+    TestThread t;
+    auto ticket = std::make_shared<orvex::OrvexFakeClock::Participant>(clock_);
+    t.thread = std::thread([ticket, done = t.done, body = std::move(body)]() mutable {
+      ticket->Enter();
+      body();
+      done->store(true);
+      ticket.reset();
+    });
+    return t;
+  }
+  // Joins the thread while the main thread runs no frame: in virtual time the clock moves on as
+  // the SDK's waits need it to.
+  void joinFrozen(TestThread& t) {
+    if (virtualTime()) {
+      EXPECT_TRUE(clock_.AdvanceUntil([&] { return t.finished(); }, Seconds(60)));
+    }
+    t.thread.join();
+  }
+
+  // Seconds of the SDK's clock, for measuring how long the SDK took.
+  double sdkSeconds() const { return static_cast<double>(orvex::Clock().NanoTime()) / 1e9; }
+  double sdkSecondsSince(double start) const { return sdkSeconds() - start; }
+
+  static std::chrono::nanoseconds Seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(s));
   }
 
   // The SDK's host object and component, as start-up creates them (without running start-up).
@@ -90,6 +159,8 @@ class OrvexTest : public ::testing::Test {
 
   bool logged(engine::LogLevel level, const std::string& text) const { return log_.contains(level, text); }
 
+  orvex::OrvexFakeClock clock_;
+  bool realTime_ = false;
   engine::LogCapture log_;
   std::unique_ptr<engine::SettingsStore> store_;
   std::unique_ptr<engine::Engine> engine_;

@@ -4,29 +4,40 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
+#include "analytics/core/OrvexClock.h"
+#include "analytics/core/OrvexFakeClock.h"
 #include "analytics/core/OrvexTesting.h"
 #include "analytics/core/OrvexThreadUtils.h"
 #include "analytics/core/ThreadException.h"
 
 using orvex::OrvexFreezePreventor;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 namespace {
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+// The waits run on this test's thread, which drives the fake clock: each 10 ms sleep moves it on.
+struct VirtualTime : ::testing::Test {
+  VirtualTime() { orvex::SetClock(&clock); }
+  ~VirtualTime() override { orvex::SetClock(nullptr); }
+  std::chrono::milliseconds elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Elapsed());
+  }
+  orvex::OrvexFakeClock clock;
+};
+using FreezePreventor = VirtualTime;
 }  // namespace
 
-TEST(FreezePreventor, ReturnsWhenConditionTurnsTrueAfter500ms) {
-  const auto start = Clock::now();
-  OrvexFreezePreventor::Wait([&] { return Since(start) >= 0.5; }, "half a second", 10);
-  EXPECT_GE(Since(start), 0.5);
-  EXPECT_LT(Since(start), 0.9);
+TEST_F(FreezePreventor, ReturnsWhenConditionTurnsTrueAfter500ms) {
+  int tests = 0;
+  OrvexFreezePreventor::Wait([&] { return ++tests, elapsed() >= 500ms; }, "half a second", 10);
+  EXPECT_EQ(elapsed(), 500ms);
+  EXPECT_EQ(tests, 51);
 }
 
-TEST(FreezePreventor, ThrowsAfterAbout1010msWith101Tests) {
+TEST_F(FreezePreventor, ThrowsAfterAbout1010msWith101Tests) {
   int tests = 0;
-  const auto start = Clock::now();
   try {
     OrvexFreezePreventor::Wait([&] { return ++tests, false; }, "Something", 10);
     FAIL() << "no exception";
@@ -34,18 +45,19 @@ TEST(FreezePreventor, ThrowsAfterAbout1010msWith101Tests) {
     EXPECT_STREQ(e.what(), "Something not responding");
   }
   EXPECT_EQ(tests, 101);
-  EXPECT_GE(Since(start), 1.0);
-  EXPECT_LT(Since(start), 1.6);
+  EXPECT_EQ(elapsed(), 1010ms);
 }
 
-TEST(FreezePreventor, QuitEndsTheWaitAtOnce) {
-  std::thread quitter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+TEST_F(FreezePreventor, QuitEndsTheWaitAtOnce) {
+  auto ticket = std::make_unique<orvex::OrvexFakeClock::Participant>(clock);
+  std::thread quitter([&] {
+    ticket->Enter();
+    orvex::Clock().Sleep(100ms);
     orvex::OrvexThreadUtils::SignalQuit();
+    ticket.reset();
   });
-  const auto start = Clock::now();
   EXPECT_THROW(OrvexFreezePreventor::Wait([] { return false; }, "x", 10), orvex::ThreadException);
-  EXPECT_LT(Since(start), 0.5);
+  EXPECT_LE(elapsed(), 110ms);  // at the quit, not after the whole second
   quitter.join();
   orvex::testing::ResetForTests();
 }

@@ -64,30 +64,30 @@ TEST_F(OrvexTest, FailingRequestGoesToItsErrorCallbackAndTheNextStillRuns) {
 TEST_F(OrvexTest, TriggerSyncResumesOnlyAfterTheMainThreadFinishedTheAction) {
   startHost();
   std::atomic<bool> actionDone{false}, waiterSawDone{false}, returned{false}, result{false};
-  std::thread waiter([&] {
+  auto waiter = testThread([&] {
     result = OrvexHostObjectUtils::TriggerSync([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow action on the main thread
+      frozenFor(0.05);  // a slow action on the main thread
       actionDone = true;
     });
     waiterSawDone = actionDone.load();
     returned = true;
   });
   ASSERT_TRUE(runUntil([&] { return returned.load(); }, 2.0));
-  waiter.join();
+  waiter.thread.join();
   EXPECT_TRUE(result);
   EXPECT_TRUE(waiterSawDone);
 
   // An action that throws: the waiter resumes after onFail has run on the main thread.
   std::atomic<bool> failSeen{false}, sawFail{false};
   returned = false;
-  std::thread waiter2([&] {
+  auto waiter2 = testThread([&] {
     result = OrvexHostObjectUtils::TriggerSync([] { throw std::runtime_error("bad"); },
                                                [&](const std::exception&) { failSeen = true; });
     sawFail = failSeen.load();
     returned = true;
   });
   ASSERT_TRUE(runUntil([&] { return returned.load(); }, 2.0));
-  waiter2.join();
+  waiter2.thread.join();
   EXPECT_FALSE(result);
   EXPECT_TRUE(sawFail);
 }
@@ -98,16 +98,15 @@ TEST_F(OrvexTest, TriggerSyncTimesOutToOnFailAndTheActionStillRunsLater) {
   std::string failure;
   double waited = 0;
   bool result = true;
-  std::thread waiter([&] {
-    const auto start = Clock::now();
+  auto waiter = testThread([&] {
+    const double start = sdkSeconds();
     result = OrvexHostObjectUtils::TriggerSync([&] { ran = true; }, [&](const std::exception& e) { failure = e.what(); });
-    waited = SecondsSince(start);
+    waited = sdkSecondsSince(start);
   });
-  waiter.join();  // the main thread runs no frame meanwhile
+  joinFrozen(waiter);  // the main thread runs no frame meanwhile
   EXPECT_FALSE(result);
   EXPECT_EQ(failure, "Orvex Game Object processing not responding");
-  EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.6);
+  EXPECT_NEAR(waited, 1.01, 1e-6);  // 101 tests, 10 ms apart
   EXPECT_FALSE(ran);
   frames(1);
   EXPECT_TRUE(ran);
@@ -120,17 +119,18 @@ TEST_F(OrvexTest, OffMainThreadHostObjectWaitsForTheMainThreadThenMainRecreatesI
   EXPECT_FALSE(OrvexHostObjectUtils::HostObjectKnown());
   std::string failure;
   double waited = 0;
-  std::thread([&] {
-    const auto start = Clock::now();
+  auto waiter = testThread([&] {
+    const double start = sdkSeconds();
     try {
       OrvexHostObjectUtils::HostObject();
     } catch (const orvex::ThreadException& e) {
       failure = e.what();
     }
-    waited = SecondsSince(start);
-  }).join();
+    waited = sdkSecondsSince(start);
+  });
+  joinFrozen(waiter);
   EXPECT_EQ(failure, "Orvex GameObject Initialization not responding");
-  EXPECT_GE(waited, 1.0);
+  EXPECT_NEAR(waited, 1.01, 1e-6);
   EXPECT_NE(OrvexHostObjectUtils::HostObject(), 0u);
   EXPECT_NE(engine::GameObject::find("Orvex"), nullptr);
   EXPECT_NE(OrvexHostObjectUtils::Instance(), nullptr);

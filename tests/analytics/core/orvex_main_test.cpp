@@ -38,7 +38,11 @@ class TestInit : public orvex::IOrvexInit {
   void Init() override {
     journal_->add(name_);
     if (broken_) throw std::runtime_error(name_ + " is broken");
-    if (failures_-- > 0) throw orvex::ThreadException("Orvex Player Pref loading not responding");
+    if (failures_-- > 0) {
+      // As a real main-thread wait, the failure takes a while: a quit ends that wait at once.
+      orvex::OrvexThreadUtils::SleepUnlessQuit(std::chrono::milliseconds(10));
+      throw orvex::ThreadException("Orvex Player Pref loading not responding");
+    }
   }
   int GetPriority() override { return priority_; }
 
@@ -110,7 +114,7 @@ TEST_F(OrvexMainTest, SecondInitDoesNothing) {
   OrvexMain::Init();
   ASSERT_TRUE(waitComplete());
   OrvexMain::Init();
-  realTime(0.2);
+  passTime(0.2);
   EXPECT_EQ(journal.get(), std::vector<std::string>{"Once"});
   int started = 0;
   for (const auto& line : log_.lines())

@@ -28,13 +28,9 @@ class PlayerPrefTest : public OrvexTest {
 
   // Runs body on another (non-pool) thread while the main thread keeps stepping frames.
   void offMainThread(const std::function<void()>& body) {
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-      body();
-      done = true;
-    });
-    const bool finished = runUntil([&] { return done.load(); }, 5.0);
-    t.join();
+    auto t = testThread(body);
+    const bool finished = runUntil([&] { return t.finished(); }, 5.0);
+    t.thread.join();
     ASSERT_TRUE(finished);
   }
 };
@@ -154,20 +150,19 @@ TEST_F(PlayerPrefTest, WorkerSaveWhileMainThreadBlockedThrowsAfterAboutOneSecond
   std::string error;
   std::atomic<double> waited{0};
   auto job = orvex::OrvexThreadUtils::Execute([&] {
-    const auto start = Clock::now();
+    const double start = sdkSeconds();
     try {
       Prefs::Save("late_key", 42);
     } catch (const orvex::ThreadException& e) {
       error = e.what();
     }
-    waited = SecondsSince(start);
+    waited = sdkSecondsSince(start);
   });
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the main thread is blocked: no frames
+  frozenFor(2.0);  // the main thread is blocked: no frames
   if (!job->IsDone()) joinSdk();
   ASSERT_TRUE(job->IsDone());
   EXPECT_EQ(error, "Orvex Player Pref saving not responding");
-  EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.6);
+  EXPECT_NEAR(waited, 1.01, 1e-6);  // 101 tests, 10 ms apart
   EXPECT_FALSE(StoredKey("late_key"));
   EXPECT_EQ(Prefs::PendingRequests(), 1u);
 
@@ -178,13 +173,14 @@ TEST_F(PlayerPrefTest, WorkerSaveWhileMainThreadBlockedThrowsAfterAboutOneSecond
 
 TEST_F(PlayerPrefTest, StopFlushServesWaitingRequestsWithoutAFrame) {
   std::atomic<bool> saved{false};
-  std::thread worker([&] {
+  auto worker = testThread([&] {
     Prefs::Save("at_stop", 1);
     saved = true;
   });
-  while (Prefs::PendingRequests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  clock_.Settle();  // the worker's request is queued and it waits for the main thread
+  ASSERT_EQ(Prefs::PendingRequests(), 1u);
   eng().setFocus(false);  // the stop hooks run; the store's flush (priority 99) serves the request
-  worker.join();
+  joinFrozen(worker);
   EXPECT_TRUE(saved);
   EXPECT_EQ(Stored("at_stop"), "1");
 }

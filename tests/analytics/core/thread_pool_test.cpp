@@ -1,4 +1,4 @@
-// The worker pool and the scheduler, on real threads with the real frame loop.
+// The worker pool and the scheduler, on real threads with the real frame loop, in virtual time.
 #include <atomic>
 #include <mutex>
 
@@ -7,12 +7,6 @@
 #include "analytics/core/OrvexThreadUtils.h"
 
 using orvex::OrvexThreadUtils;
-
-namespace {
-double Now(OrvexTest::Clock::time_point origin) {
-  return std::chrono::duration<double>(OrvexTest::Clock::now() - origin).count();
-}
-}  // namespace
 
 TEST_F(OrvexTest, FirstJobGetsAWorkerAtTheFirstSchedulerTick) {
   startHost();
@@ -28,30 +22,30 @@ TEST_F(OrvexTest, FirstJobGetsAWorkerAtTheFirstSchedulerTick) {
 
 TEST_F(OrvexTest, NewWorkerOnlyAtTheFirstTickMoreThanTwoSecondsAfterTheBusyWorkerLastResponded) {
   startHost();
-  const auto origin = Clock::now();
+  const double origin = sdkSeconds();
   std::atomic<bool> release{false};
   std::atomic<double> blockedAt{-1}, secondAt{-1};
   OrvexThreadUtils::Execute([&] {
-    blockedAt = Now(origin);
+    blockedAt = sdkSecondsSince(origin);
     while (!release && OrvexThreadUtils::SleepUnlessQuit(std::chrono::milliseconds(5))) {
     }
   });
   ASSERT_TRUE(runUntil([&] { return blockedAt >= 0; }, 1.0));
-  OrvexThreadUtils::Execute([&] { secondAt = Now(origin); });
+  OrvexThreadUtils::Execute([&] { secondAt = sdkSecondsSince(origin); });
   ASSERT_TRUE(runUntil([&] { return secondAt >= 0; }, 4.0));
   EXPECT_EQ(OrvexThreadUtils::PoolSize(), 2);
   release = true;
   joinSdk();
   const double gap = secondAt - blockedAt;
   EXPECT_GT(gap, 2.0);
-  EXPECT_LT(gap, 3.4);  // the first 1-second tick after the 2 s
+  EXPECT_LT(gap, 3.1);  // the first 1-second tick after the 2 s
 }
 
 TEST_F(OrvexTest, PoolShrinksBackToFourIdleWorkers) {
   startHost();
   for (int i = 0; i < 6; ++i) OrvexThreadUtils::CreateNewThread();
   ASSERT_TRUE(runUntil([] { return OrvexThreadUtils::PoolSize() == 4 && OrvexThreadUtils::IdleWorkers() == 4; }, 2.0));
-  realTime(0.1);
+  passTime(0.1);
   EXPECT_EQ(OrvexThreadUtils::PoolSize(), 4);
 }
 
@@ -82,7 +76,7 @@ TEST_F(OrvexTest, ScheduledActionNeverOverlapsAndWaitsForItsInterval) {
   OrvexThreadUtils::Schedule({nullptr, "slow"}, [&] { slowRuns += 100; }, std::chrono::milliseconds(1500));  // same key
   EXPECT_EQ(OrvexThreadUtils::ScheduleCount(), 2u);
   // Ticks at about 0, 1 and 2 s: "long" runs at 0 and, being busy at 1, again at 2; "slow" at 0 and 2.
-  realTime(2.6);
+  passTime(2.6);
   joinSdk();  // the second "long" run is still sleeping
   EXPECT_EQ(longMaxActive.load(), 1);
   EXPECT_EQ(longRuns.load(), 2);

@@ -58,6 +58,6 @@ TEST_F(PlayTimeCounterTest, ARunShorterThanFiveSecondsIsNotReported) {
   startSdk();
   ASSERT_TRUE(runUntil([&] { return logged(Level::Warning, "Orvex Log detect error : Session time must be greater than 5"); },
                        4.0));
-  realTime(0.5);
+  passTime(0.5);
   EXPECT_TRUE(server.records("/session-log").empty());
 }

@@ -40,7 +40,7 @@ TEST_F(ResourceCounterTest, EventsOfOneKeyBecomeOneMessageWithTheirSumEveryFiveS
   bridge.LogResource(5, FlowType::Sink, "buy_unit", "animal", "coin", 250);  // differs only in level
   bridge.LogResource(4, FlowType::Sink, "buy_unit", "animal", "coin", 250);
   ASSERT_TRUE(awaitRecords(4, 3.0, "/resource-log"));
-  const auto firstFlush = Clock::now();
+  const double firstFlush = sdkSeconds();
   EXPECT_EQ(amounts(), (std::map<Key, int>{{{"Source", "enemy_die", "enemy_die", "coin", 4}, 1000},
                                            {{"Source", "enemy_die", "enemy_die", "gem", 4}, 3},
                                            {{"Sink", "buy_unit", "animal", "coin", 4}, 500},
@@ -51,8 +51,8 @@ TEST_F(ResourceCounterTest, EventsOfOneKeyBecomeOneMessageWithTheirSumEveryFiveS
   bridge.LogResource(4, FlowType::Source, "enemy_die", "enemy_die", "coin", 70);
   ASSERT_TRUE(awaitRecords(5, 7.0, "/resource-log"));
   // Both posts come from the once-a-second send schedule, so either may lag its flush by a second.
-  EXPECT_GT(SecondsSince(firstFlush), 3.9);
-  realTime(0.3);
+  EXPECT_GT(sdkSecondsSince(firstFlush), 3.9);
+  passTime(0.3);
   EXPECT_EQ(amounts(4), (std::map<Key, int>{{{"Source", "enemy_die", "enemy_die", "coin", 4}, 140}}));
 }
 
@@ -73,6 +73,6 @@ TEST_F(ResourceCounterTest, GameStopFlushesAndARefusedTotalIsWarnedAndLost) {
   EXPECT_EQ(Stored("Request_Queue_size"), "1");
   eng().setPause(false);
   ASSERT_TRUE(awaitRecords(1, 3.0, "/resource-log"));
-  realTime(0.3);
+  passTime(0.3);
   EXPECT_EQ(amounts(), (std::map<Key, int>{{{"Sink", "buy_unit", "human", "gem", 2}, 50}}));
 }

@@ -35,7 +35,7 @@ TEST_F(RetentionCounterTest, FirstRunAndEachNewDaySendOneRetentionMessageTheSame
   engine::WallClock::setLocalNow("2026-03-05T23:30:00");
   startSdk();
   EXPECT_FALSE(RetentionCounter::RetentionChanged());
-  realTime(1.2);  // past the routine's first check after start-up
+  passTime(1.2);  // past the routine's first check after start-up
   EXPECT_TRUE(DWHLog::WaitingQueue().IsEmpty());
   EXPECT_EQ(DWHLog::SendsInFlight(), 0);
   EXPECT_EQ(server.records("/retention-log").size(), 1u);

@@ -32,7 +32,7 @@ TEST_F(BridgeTest, AdsLevelAndSessionEventsBeforeStartUpAreHeldAndSentOnceItComp
   startSdk();
   bridge.LogLevel(3, 41, LevelStatus::Fail);
   ASSERT_TRUE(awaitRecords(4, 5.0));
-  realTime(0.3);
+  passTime(0.3);
   ASSERT_EQ(server.records().size(), 4u);
   const auto levels = postedMessages("/level-log");
   ASSERT_EQ(levels.size(), 2u);
@@ -118,7 +118,7 @@ TEST_F(BridgeTest, TheCacheHoldsCallsUntilStartUpThenReplaysThemAndOnlyPrintsPro
 
   startSdk();
   ASSERT_TRUE(awaitRecords(2, 5.0));
-  realTime(0.5);
+  passTime(0.5);
   EXPECT_EQ(server.records("/session-log").size(), 1u);
   EXPECT_EQ(server.records("/ads-log").size(), 1u);
   EXPECT_TRUE(server.records("/proprety-log").empty());
@@ -130,13 +130,12 @@ TEST_F(BridgeTest, TheCacheHoldsCallsUntilStartUpThenReplaysThemAndOnlyPrintsPro
 TEST_F(BridgeTest, ACallOffTheMainThreadThatTimesOutRunsAgainOnTheMainThreadOnce) {
   startSdk();
   DWHLog::Log();
-  std::thread worker([] { DWHLog::Log().LevelLog(11, 90, 1, "hard", LevelStatus::Pass); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // the main thread is frozen
-  worker.join();
+  auto worker = testThread([] { DWHLog::Log().LevelLog(11, 90, 1, "hard", LevelStatus::Pass); });
+  joinFrozen(worker);  // the main thread is frozen
   EXPECT_TRUE(logged(Level::Warning, "Orvex Player Pref loading not responding"));
   EXPECT_EQ(DWHLog::WaitingQueue().Count(), 0u);
   ASSERT_TRUE(runUntil([] { return DWHLog::WaitingQueue().Count() == 1; }, 2.0));
-  realTime(0.2);
+  passTime(0.2);
   const auto queued = DWHLog::WaitingQueue().ToListInstance();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(Json::parse(queued[0].Data).at("level"), 11);
@@ -166,4 +165,22 @@ TEST_F(BridgeTest, AFacadeFirstUsedBeforeTheSdkStartsStillReloadsTheStoredWrappe
   startSdk();
   ASSERT_TRUE(awaitRecords(2, 5.0, "/session-log"));
   EXPECT_EQ(postedMessages("/session-log"), (std::vector<std::string>{R"({"n":0})", R"({"n":1})"}));
+}
+
+TEST_F(BridgeTest, TheCacheWritesEachLevelAndSessionFormWithItsArgumentsAsGiven) {
+  startHost();
+  orvex::ILog& cache = orvex::DwhLogCache::Instance();
+  cache.LevelLog(3, 42, 1, "hard", LevelStatus::Fail);
+  cache.LevelLog(4, orvex::TimeSpan(75.5), 2, "easy", LevelStatus::Pass);
+  cache.SessionLog(5, 60, "a");
+  cache.SessionLog(61, "b");
+  cache.SessionLog(6, orvex::TimeSpan(3661), "c");
+  cache.SessionLog(orvex::TimeSpan(90000), "d");
+  for (const char* line : {R"(DwhLogCache => LevelLog [3,42,1,"hard",0])",
+                           R"(DwhLogCache => LevelLog [4,"00:01:15.5000000",2,"easy",1])",
+                           R"(DwhLogCache => SessionLog [5,60,"a"])", R"(DwhLogCache => SessionLog [61,"b"])",
+                           R"(DwhLogCache => SessionLog [6,"01:01:01","c"])",
+                           R"(DwhLogCache => SessionLog ["1.01:00:00","d"])"})
+    EXPECT_TRUE(logged(Level::Info, Analytics(line))) << line;
+  EXPECT_EQ(orvex::DwhLogCache::LogRequests().Count(), 6u);
 }

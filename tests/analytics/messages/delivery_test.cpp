@@ -82,13 +82,13 @@ TEST_F(DeliveryTest, EachKindIsPostedToItsPathAsItsWrapper) {
 TEST_F(DeliveryTest, FlushesStartThreeSecondsAfterTheFacadeAndPostEvery200Milliseconds) {
   useWarehouse();
   startSdk(DWHLog::ScheduleDelay);
-  const auto facadeStart = Clock::now();
+  const double facadeStart = sdkSeconds();
   for (int i = 0; i < 4; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
   ASSERT_FALSE(awaitRecords(1, 2.9));
   std::vector<double> arrivals;
   ASSERT_TRUE(runUntil(
       [&] {
-        while (arrivals.size() < server.records().size()) arrivals.push_back(SecondsSince(facadeStart));
+        while (arrivals.size() < server.records().size()) arrivals.push_back(sdkSecondsSince(facadeStart));
         return arrivals.size() >= 4;
       },
       3.5));
@@ -140,7 +140,7 @@ TEST_F(DeliveryTest, WithoutAWarehouseAddressNothingIsSentAndAPauseStoresTheFirs
   startSdk();
   for (int i = 0; i <= 100; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
   ASSERT_EQ(DWHLog::WaitingQueue().Count(), 101u);
-  realTime(1.5);  // two flush runs would have passed
+  passTime(1.5);  // two flush runs would have passed
   EXPECT_TRUE(server.records().empty());
   ASSERT_EQ(DWHLog::WaitingQueue().Count(), 101u);
 
@@ -204,12 +204,13 @@ TEST_F(DeliveryTest, WrappersStoredAfterFailuresComeBackInANewRunWithFailCountZe
 }
 
 TEST_F(DeliveryTest, QuittingWhilePostsHangEndsWithinASecondAndStoresEveryWaitingWrapper) {
+  useRealTime();  // the posts hang on the real service
   server.setFault("*", Hanging());
   useWarehouse();
   startSdk();
   for (int i = 0; i < 4; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
   ASSERT_TRUE(awaitRecords(1, 5.0));  // the first post is in flight and never answered
-  realTime(0.2);
+  passTime(0.2);
 
   const auto quitAt = Clock::now();
   eng().quit();
@@ -283,12 +284,13 @@ INSTANTIATE_TEST_SUITE_P(Stored, RestoredDeliveryTest, ::testing::Values(false, 
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "NewRun" : "PauseAndContinue"; });
 
 TEST_F(DeliveryTest, APostInFlightWhenTheGamePausesIsStoredAndComesBackAfterTheProcessEnds) {
+  useRealTime();  // the posts hang on the real service
   server.setFault("*", Hanging());
   useWarehouse();
   startSdk();
   for (int i = 0; i < 2; ++i) DWHLog::Log().AdsLog(1, AdType::Reward, Where(i));
   ASSERT_TRUE(awaitRecords(1, 5.0));  // w0 is in flight and never answered
-  realTime(0.2);
+  passTime(0.2);
 
   const auto pausedAt = Clock::now();
   eng().setPause(true);

@@ -77,7 +77,7 @@ TEST_P(JournalKillTest, MessagesQueuedBeforeAKillAreSentOnceByTheNextRun) {
   startSdk();  // the new run makes no message of its own: what waits is sent all the same
   ASSERT_TRUE(awaitRecords(6, 5.0));
   ASSERT_TRUE(awaitJournal(0));  // each delivered message has left the journal
-  realTime(1.2);                 // another flush run
+  passTime(1.2);                 // another flush run
   EXPECT_EQ(adsDeliveries(), (std::map<std::string, int>{
                                  {"late", 1}, {"w0", 1}, {"w1", 1}, {"w2", 1}, {"w3", 1}, {"w4", 1}}));
 
@@ -88,7 +88,7 @@ TEST_P(JournalKillTest, MessagesQueuedBeforeAKillAreSentOnceByTheNextRun) {
   startSdk();
   DWHLog::Log().AdsLog(1, AdType::Reward, "third");
   ASSERT_TRUE(awaitRecords(1, 5.0));
-  realTime(1.2);
+  passTime(1.2);
   EXPECT_EQ(adsDeliveries(), (std::map<std::string, int>{{"third", 1}}));
 }
 
@@ -162,6 +162,6 @@ TEST_F(JournalTest, AnUnreadableStoredEntryDoesNotMakeTheOthersTwice) {
   startSdk();
   DWHLog::Log();
   ASSERT_TRUE(awaitRecords(3, 5.0));
-  realTime(1.2);
+  passTime(1.2);
   EXPECT_EQ(adsDeliveries(), (std::map<std::string, int>{{"w0", 1}, {"w1", 1}, {"w2", 1}}));
 }

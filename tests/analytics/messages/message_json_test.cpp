@@ -118,10 +118,10 @@ TEST_F(MessageJsonTest, ConcurrentWrapsNeverShareANumberAndTheStoreEndsAtTheLate
   std::mutex mutex;
   std::multiset<int> numbers;
   std::atomic<int> done{0};
-  std::vector<std::thread> threads;
+  std::vector<TestThread> threads;
   // Workers' first use reads the stored number through the main thread, which keeps wrapping too.
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
+    threads.push_back(testThread([&] {
       for (int i = 0; i < kEach; ++i) {
         try {
           const int n = DwhPropertyLog("p", "q").Wrap().Message->ApiId();
@@ -132,7 +132,7 @@ TEST_F(MessageJsonTest, ConcurrentWrapsNeverShareANumberAndTheStoreEndsAtTheLate
         }
       }
       ++done;
-    });
+    }));
   }
   const bool finished = runUntil(
       [&] {
@@ -142,7 +142,7 @@ TEST_F(MessageJsonTest, ConcurrentWrapsNeverShareANumberAndTheStoreEndsAtTheLate
         return done.load() == kThreads;
       },
       10.0);
-  for (auto& t : threads) t.join();
+  for (auto& t : threads) joinFrozen(t);
   ASSERT_TRUE(finished);
   // The workers' store writes run on the main thread, one request per frame.
   for (int i = 0; i < 1000 && OrvexHostObjectUtils::WaitingCount() > 0; ++i) frames(1);
