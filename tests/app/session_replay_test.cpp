@@ -221,9 +221,12 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
       {"content", "00112233445566778899", "it was recorded with other content (digest 001122334455, here "},
       {"art", "ffee", "it was recorded with other pictures (digest ffee, here "},
       {"utc_offset", 18001, "it was recorded in a time zone 18001 s from UTC, this one is "},
+      {"wall", -1, "its header lacks the seed, clock, screen or saved store"},
+      {"store", {{"coins", 4294967296LL}}, "its saved store holds 4294967296 under \"coins\", which is neither a 32-bit number nor a text"},
+      {"store", {{"level_unlock", 1.5}}, "its saved store holds 1.5 under \"level_unlock\", which is neither a 32-bit number nor a text"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(c.says);
     nlohmann::ordered_json tampered = header;
     tampered[c.field] = c.value;
     text.front() = tampered.dump();
@@ -259,6 +262,9 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
       {R"({"frame":2,"dt":-1})", "the recording is damaged at line 3: a frame step of -1 s"},
       {R"({"frame":2,"dt":0.01,"sdk":"x"})", "the recording is damaged at line 3: a frame with \"x\" analytics actions"},
       {"not json", "the recording is damaged at line 3: not a JSON object"},
+      {R"({"frame":2,"dt":0.01,"w":-5})", "the recording is damaged at line 3: w is not a clock reading"},
+      {R"({"f":1,"ptr":"d","x":1e300,"y":5})", "the recording is damaged at line 3: a pointer event without its point"},
+      {R"({"f":1,"screen":[0,720],"window":[0,360]})", "the recording is damaged at line 3: a screen size of [0,720]"},
   };
   for (const auto& [bad, says] : damages) {
     std::ofstream out(dir / "damaged.jsonl");
