@@ -155,10 +155,17 @@ void GridSelection::Update() {
       Ally::current->transform().setPosition(hit.point);
       showDeleteButton(lc->cur_level > 2, this);
     }
-    if (!onCell) {
+    Transform* cell = onCell && hit.collider ? &hit.collider->transform() : nullptr;
+    // Where the ground under the pointer takes no drop, a unit held over another's figure aims at
+    // that unit's cell: the figure stands above its cell, and a player drops onto the figure they
+    // see.
+    if (Ally::current && (!cell || dropKindAt(indexOf(cell)) == DropKind::none))
+      if (Ally* under = unit_figure::allyAt(input.mousePosition(), false, Ally::current);
+          under && under->grid && dropKindAt(indexOf(under->grid)) != DropKind::none)
+        cell = under->grid;
+    if (!cell) {
       UnSelectGrid();
-    } else if (hit.collider) {
-      Transform* cell = &hit.collider->transform();
+    } else {
       for (ShapeRenderer* s : grid_sprites) s->setEnabled(false);
       int idx = indexOf(cell);
       // Where the held unit would land shows, a twin to merge with in its own colour; a cell

@@ -37,12 +37,11 @@ AdVideoOverlay* AdVideoOverlay::open(const std::string& title, double seconds, b
   screen->getComponent<RectTransform>()->stretch();
   screen->addComponent<Image>()->color = Color{0.04f, 0.05f, 0.09f, 1};  // takes every tap below it
 
-  // A "picture" of the video: a coloured frame with a play mark.
+  // A "picture" of the video: a coloured frame with the game's video mark.
   GameObject* frame = createUiObject("video", &screen->transform(), {0, 150}, {900, 620});
   frame->addComponent<Image>()->color = Color{0.18f, 0.42f, 0.78f, 1};
-  auto* play = createUiObject("play", &frame->transform(), {0, 0}, {220, 220})->addComponent<Image>();
-  play->sprite = "circle";
-  play->color = Color{1, 1, 1, 0.85f};
+  auto* play = createUiObject("play", &frame->transform(), {0, 20}, {300, 300})->addComponent<Image>();
+  play->sprite = "video";
   text("title", &screen->transform(), {0, 640}, {1000, 140}, title, 64)->bold = true;
   text("sponsor", &frame->transform(), {0, -250}, {860, 80}, tr("ad.sponsor"), 40);
 

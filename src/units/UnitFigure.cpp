@@ -194,13 +194,13 @@ std::optional<Figure> of(const Ally& ally) { return unitFigure(ally, false); }
 std::optional<Figure> of(const Enemy& enemy) { return unitFigure(enemy, true); }
 std::optional<Figure> standing(const Ally& ally) { return unitFigure(ally, false, false); }
 
-Ally* allyAt(Vec2 screen, bool bystanding) {
+Ally* allyAt(Vec2 screen, bool bystanding, const Ally* except) {
   LevelControl* lc = LevelControl::instance;
   if (!lc) return nullptr;
   Ally* best = nullptr;
   float bestDepth = 0;
   for (Ally* a : lc->allies) {
-    if (!a || a->dead || !a->gameObject()->activeInHierarchy()) continue;
+    if (!a || a == except || a->dead || !a->gameObject()->activeInHierarchy()) continue;
     std::optional<Figure> f = bystanding ? standing(*a) : of(*a);
     if (!f || !f->contains(screen)) continue;
     if (!best || f->depth < bestDepth) {

@@ -87,7 +87,8 @@ std::optional<Figure> of(const Enemy& enemy);
 // the same units the same way with or without the art folder.
 std::optional<Figure> standing(const Ally& ally);
 // The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
-// By `standing` figures instead when asked (where the automation aims).
-Ally* allyAt(engine::Vec2 screen, bool standing = false);
+// By `standing` figures instead when asked (where the automation aims). `except` (the held unit)
+// is passed over.
+Ally* allyAt(engine::Vec2 screen, bool standing = false, const Ally* except = nullptr);
 
 }  // namespace unit_figure

@@ -239,6 +239,30 @@ TEST_P(PointerPathTest, TheHeldUnitsLandingCellIsLitAndATwinGlowsInItsOwnColour)
   release(cellMiddle(0));
 }
 
+// A release on the twin's figure merges, also where its head stands above the grid's far row and
+// no cell lies under the pointer.
+TEST_P(PointerPathTest, AReleaseOnATwinsFigureAboveTheGridMerges) {
+  PrefData::set_animal_level(10);  // no close-up of a new tier after the merge
+  startAt(3, team({{0, 0, 2}, {0, 0, 5}}));
+  const json s = dump();
+  const Rect twin = rectOf(allyOnCell(s, 2)["rect"]);
+  const Vec2 head{twin.x + twin.w / 2, twin.y + twin.h * 0.15f};
+  auto far = lc().grid->screenQuad(2);
+  ASSERT_TRUE(far.has_value());
+  ASSERT_LT(head.y, std::min({(*far)[0].y, (*far)[1].y, (*far)[2].y, (*far)[3].y})) << "the head is above the grid";
+  const Vec2 from = middle(allyOnCell(s, 5)["rect"]);
+  press(from);
+  for (int i = 1; i <= 6; ++i) moveTo({from.x + (head.x - from.x) * i / 6, from.y + (head.y - from.y) * i / 6});
+  frames(1);
+  const json t = dump()["drop_target"];
+  ASSERT_FALSE(t.is_null());
+  EXPECT_EQ(t["cell"], 2);
+  EXPECT_EQ(t["kind"], "merge");
+  release(head);
+  advance(0.6);
+  EXPECT_EQ(PrefData::current_team(), team({{0, 1, 2}}));
+}
+
 TEST_P(PointerPathTest, TheDumpGivesTheFiguresTheRendererDraws) {
   std::filesystem::path dir = app::ArtLibrary::defaultDir();
   if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no art folder at " << dir << ": run scripts/setup";
