@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/DevServer.h"
 #include "engine/TempDir.h"
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/SettingsStore.h"
@@ -98,6 +99,36 @@ Saved savedStore(const fs::path& dataDir) {
   for (const auto& [item, total] : resourceTotals) s.queued.push_back(item + " total " + std::to_string(total));
   std::sort(s.queued.begin(), s.queued.end());
   return s;
+}
+
+// The message bodies a dev server received, by kind (the request path), sorted (the SDK posts on
+// timers of its own), each without the fields that depend on real time or on delivery:
+//  - the request's arrival time, sequence number and headers, and the wrapper's "URL" (it names
+//    the server's port) and "FailCount" (delivery attempts): not part of the message;
+//  - a resource message's "amount" and "apiId": the SDK sums resource events over windows of real
+//    time, which a faster run cuts elsewhere (140 + 40 or 90 + 90), so the totals are compared as
+//    one sum per item, and the number of resource messages, so their numbering, may differ;
+//  - a session message's "sessionTime": the session's length in real seconds.
+// Every other field is compared as posted, the other kinds' "apiId" too.
+std::map<std::string, std::vector<std::string>> postedByKind(const devserver::DevServer& server) {
+  std::map<std::string, std::vector<std::string>> kinds;
+  std::map<std::string, long long> resourceTotals;
+  for (const devserver::RecordedRequest& r : server.records()) {
+    const json wrapper = json::parse(r.body, nullptr, false);
+    json body = wrapper.is_object() && wrapper["data"].is_string() ? json::parse(wrapper["data"].get<std::string>(), nullptr, false) : json(r.body);
+    if (r.path == "/session-log" && body.is_object()) body.erase("sessionTime");
+    if (r.path == "/resource-log" && body.is_object() && body["amount"].is_number_integer()) {
+      const long long amount = body["amount"].get<long long>();
+      body.erase("amount");
+      body.erase("apiId");
+      resourceTotals[body.dump()] += amount;
+    } else {
+      kinds[r.path].push_back(body.dump());
+    }
+  }
+  for (const auto& [item, total] : resourceTotals) kinds["/resource-log"].push_back(item + " total " + std::to_string(total));
+  for (auto& [kind, bodies] : kinds) std::sort(bodies.begin(), bodies.end());
+  return kinds;
 }
 
 std::vector<json> recordingLines(const fs::path& file) {
@@ -276,8 +307,57 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
   }
 
   // The replay folder now holds the replayed game: a second replay into it would write over it.
+  // (This short session may end before anything is saved, then the store is as recorded and a
+  // second replay harms nothing; the level reached stands for the progress a longer one saves.)
+  engine::SettingsStore::open(engine::DataFolder::settingsFile(dir / "replay"))->setInt("level_unlock", 3);
   EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)
       << readText(dir / "again.err");
   EXPECT_EQ(readText(dir / "again.out"), "");
+}
+
+// A headless session against the dev server, the warehouse's messages delivered before it ends:
+// consent, a purchase and a move, a battle won, a rewarded video for the win's bonus, the next
+// level's purchase and merge. Replayed headless against a fresh dev server, much faster than the
+// recorded run's real seconds, it reaches the same states and the server receives the same messages
+// of every kind (postedByKind says which fields are left out and why).
+TEST(SessionReplay, AReplayPostsTheRecordedMessagesToTheWarehouse) {
+  ASSERT_TRUE(fs::exists(gameBinary()));
+  testing_support::TempDir dir;
+  {
+    // The SDK starts and posts on real time: real seconds before the session and after it.
+    std::ofstream script(dir / "session.txt");
+    script << "realtime 2\ntap btn_yes\nwait 3\ntap buy_human\nwait 2\ndrag 2 12\nwait 1\ndump\n"
+              "tap btn_start\nwait 20\ndump\ntap WinPopup/btn_bonus_coin\nwait 1\ndump\n"
+              "tap WinPopup/btn_next\nwait 1.5\ntap buy_animal\nwait 1\ndrag 11 12\nwait 8\ndump\n"
+              "tap NewLevelPopup/btn_close\nwait 1\nrealtime 7\ndump\nquit\n";
+  }
+  devserver::DevServer recordedServer, replayServer;
+  recordedServer.start();
+  replayServer.start();
+  const fs::path rec = dir / "session.jsonl";
+  ASSERT_EQ(runGame(dir.path(), "record", "--headless --data-dir " + q(dir / "rec") + " --warehouse-url " + recordedServer.baseUrl() + " --record " +
+                                              q(rec) + " --script " + q(dir / "session.txt")),
+            0)
+      << readText(dir / "record.err");
+  const std::vector<std::string> recordedStates = stateLines(dir / "record.out");
+  ASSERT_EQ(recordedStates.size(), 5u) << readText(dir / "record.out");
+  const auto recordedPosts = postedByKind(recordedServer);
+  for (const char* kind : {"/retention-log", "/resource-log", "/level-log", "/ads-log"})
+    EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted by the recorded run";
+  EXPECT_NE(readText(rec).find(R"("unsent":0})"), std::string::npos) << "the recorded run had posted every message by its end";
+
+  ASSERT_EQ(runGame(dir.path(), "replay", "--data-dir " + q(dir / "replay") + " --warehouse-url " + replayServer.baseUrl() + " --script " + q(rec)), 0)
+      << readText(dir / "replay.err");
+  EXPECT_EQ(readText(dir / "replay.err").find("plonko-gurbit: "), std::string::npos) << readText(dir / "replay.err");
+  std::vector<std::string> replayedStates = stateLines(dir / "replay.out");
+  ASSERT_EQ(replayedStates.size(), recordedStates.size() + 1) << "each dump, then the final state";
+  replayedStates.pop_back();
+  EXPECT_EQ(replayedStates, recordedStates);
+  const auto replayPosts = postedByKind(replayServer);
+  for (const auto& [kind, bodies] : recordedPosts) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(replayPosts.contains(kind) ? replayPosts.at(kind) : std::vector<std::string>{}, bodies);
+  }
+  for (const auto& [kind, bodies] : replayPosts) EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted only by the replay";
 }

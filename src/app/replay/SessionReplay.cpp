@@ -9,6 +9,7 @@
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "app/StopSignal.h"
+#include "app/replay/AnalyticsBacklog.h"
 #include "app/replay/RecordingHeader.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
@@ -167,6 +168,16 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
         sdkLate = true;
         say("the analytics SDK had not started by frame " + std::to_string(engine.frameCount()) + " as in the recording");
       }
+    } else if (line.contains("unsent")) {
+      // The SDK posts by real time: a replay faster than the recorded run lets it post what it
+      // had posted by the recorded end (when this run posts at all), so the warehouse receives
+      // the same messages.
+      const json& recordedBacklog = line["unsent"];
+      if (!recordedBacklog.is_number_integer() || recordedBacklog.get<int64_t>() < 0) return damaged("a count of unsent messages of " + recordedBacklog.dump());
+      const int64_t limit = recordedBacklog.get<int64_t>();
+      if (analyticsPosts() && !waitForSdk([limit] { return analyticsBacklog() <= limit; }, sdkWait))
+        say("the analytics SDK still had " + std::to_string(analyticsBacklog()) + " messages to post at the end, the recording " +
+            std::to_string(limit) + "; the warehouse received fewer");
     } else if (line.contains("quit")) {
       engine.quit();
     } else if (line.contains("dump")) {
