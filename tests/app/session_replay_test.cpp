@@ -7,6 +7,7 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -192,9 +193,13 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
   const Saved windowStore = savedStore(dir / "window");
   EXPECT_EQ(windowStore.game.at("level_unlock"), "1");
   EXPECT_GE(windowStore.queued.size(), 5u) << "the window's run queued its analytics messages (no warehouse is set)";
-  for (const std::string run : {"replay1", "replay2"}) {
+  // The two replays at once: each waits in real time for the analytics SDK's threads.
+  std::map<std::string, std::future<int>> replays;
+  for (const std::string run : {"replay1", "replay2"})
+    replays[run] = std::async(std::launch::async, [&dir, &rec, run] { return runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)); });
+  for (auto& [run, status] : replays) {
     SCOPED_TRACE(run);
-    ASSERT_EQ(runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)), 0) << readText(dir / (run + ".err"));
+    ASSERT_EQ(status.get(), 0) << readText(dir / (run + ".err"));
     EXPECT_EQ(readText(dir / (run + ".err")).find("differs"), std::string::npos) << readText(dir / (run + ".err"));
     const std::vector<std::string> replayed = stateLines(dir / (run + ".out"));
     ASSERT_EQ(replayed.size(), window.size() + 1) << "each dump of the window, then the final state";
