@@ -279,6 +279,21 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is opened";
   }
 
+  // The same build reading other content (a copy of the folder whose unit table gained a blank line,
+  // which reads the same) is refused: the digest covers the files' bytes.
+  {
+    const fs::path content = dir / "content";
+    fs::copy(PG_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "units.json", std::ios::app) << "\n";
+    EXPECT_EQ(runGame(dir.path(), "edited-content", "--data-dir " + q(dir / "edited-content") + " --script " + q(rec),
+                      "PLONKO_CONTENT_DIR=" + q(content)),
+              2);
+    const std::string err = readText(dir / "edited-content.err");
+    EXPECT_EQ(err.rfind("plonko-gurbit: refusing to replay " + rec.string() + ": it was recorded with other content (digest ", 0), 0u) << err;
+    EXPECT_NE(err.find(" in " + content.string() + ")"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "edited-content"));
+  }
+
   // A recorded state the replay does not reach is named, with the frame and the field.
   {
     std::ofstream out(dir / "edited.jsonl");
