@@ -2,7 +2,8 @@
 // Replays a recording (SessionRecorder.h) headless: the recorded events in their order, each frame
 // at its recorded step and wall clock, so that the run reaches the states the recording saw. Each
 // recorded dump prints the replay's own STATE line; where it differs from the recorded one, an
-// error line names the frame and the first field that differs and the run's status is 3.
+// error line names the frame and the first field that differs and the run's status is 3. At the
+// recorded end it gives the analytics SDK's threads time to post what the recorded run had posted.
 #include <chrono>
 #include <iosfwd>
 #include <string>
