@@ -326,10 +326,14 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     EXPECT_NE(readText(dir / "damaged.err").find(says), std::string::npos) << readText(dir / "damaged.err");
   }
 
-  // The replay folder now holds the replayed game: a second replay into it would write over it.
-  // (This short session may end before anything is saved, then the store is as recorded and a
-  // second replay harms nothing; the level reached stands for the progress a longer one saves.)
-  engine::SettingsStore::open(engine::DataFolder::settingsFile(dir / "replay"))->setInt("level_unlock", 3);
+  // A folder that holds a saved game (here a progress the recording never had; a short replay may
+  // quit before it has saved anything of its own): a replay into it would write over it.
+  {
+    auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dir / "replay"));
+    ASSERT_TRUE(store);
+    store->setInt("level_unlock", 7);
+    store->save();
+  }
   EXPECT_EQ(runGame(dir.path(), "again", "--data-dir " + q(dir / "replay") + " --script " + q(rec)), 2);
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)
       << readText(dir / "again.err");
