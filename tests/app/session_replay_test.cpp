@@ -108,16 +108,16 @@ Saved savedStore(const fs::path& dataDir) {
 //    the server's port) and "FailCount" (delivery attempts): not part of the message;
 //  - a resource message's "amount" and "apiId": the SDK sums resource events over windows of real
 //    time, which a faster run cuts elsewhere (140 + 40 or 90 + 90), so the totals are compared as
-//    one sum per item, and the number of resource messages, so their numbering, may differ;
-//  - a session message's "sessionTime": the session's length in real seconds.
-// Every other field is compared as posted, the other kinds' "apiId" too.
+//    one sum per item, and the number of resource messages, so their numbering, may differ.
+// Every other field is compared as posted, the other kinds' "apiId" too. (A session message
+// reports the play time of the run before, as saved; a run's own real play time is posted only by
+// the next run.)
 std::map<std::string, std::vector<std::string>> postedByKind(const devserver::DevServer& server) {
   std::map<std::string, std::vector<std::string>> kinds;
   std::map<std::string, long long> resourceTotals;
   for (const devserver::RecordedRequest& r : server.records()) {
     const json wrapper = json::parse(r.body, nullptr, false);
     json body = wrapper.is_object() && wrapper["data"].is_string() ? json::parse(wrapper["data"].get<std::string>(), nullptr, false) : json(r.body);
-    if (r.path == "/session-log" && body.is_object()) body.erase("sessionTime");
     if (r.path == "/resource-log" && body.is_object() && body["amount"].is_number_integer()) {
       const long long amount = body["amount"].get<long long>();
       body.erase("amount");
