@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JoxMediation_Config::SetProjectRoot(root);
   const fs::path file = JoxMediation_Config::ConfigPath();
   fs::create_directories(file.parent_path());
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzzWriteFile(file, data, size);
   const JoxMediationConfigData read = JoxMediation_Config::ReadConfig();
   if (!(JoxMediation_Config::GetMaxConfig() == read.max) || !(JoxMediation_Config::GetIronSourceConfig() == read.ironsource))
     std::abort();

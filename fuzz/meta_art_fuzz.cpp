@@ -6,30 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "FuzzTempDir.h"
-#include "scenes/GameContent.h"
-
-namespace fs = std::filesystem;
+#include "FuzzContent.h"
 
 namespace {
-
-constexpr const char* kFiles[] = {"levels.json", "units.json", "stage.json", "templates.json", "meta.json", "art.json"};
-
-// A private copy of the shipped content, made once per process.
-const fs::path& workDir() {
-  static const fs::path dir = [] {
-    fs::path d = fuzzTempDir("meta_art_fuzz");
-    fs::create_directories(d);
-    for (const char* f : kFiles) fs::copy_file(fs::path(PG_CONTENT_DIR) / f, d / f, fs::copy_options::overwrite_existing);
-    std::atexit([] { std::error_code ec; fs::remove_all(workDir(), ec); });
-    return d;
-  }();
-  return dir;
-}
 
 bool knownItems(const DailyRewardItem& list) {
   if (list.items.empty()) return false;
@@ -45,19 +26,8 @@ bool knownItems(const DailyRewardItem& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const fs::path& dir = workDir();
-  const char* name = data[0] % 2 ? "art.json" : "meta.json";
-  {
-    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-  }
-  std::string error;
-  const auto content = GameContent::load(dir, error);
-  fs::copy_file(fs::path(PG_CONTENT_DIR) / name, dir / name, fs::copy_options::overwrite_existing);
-  if (!content) {
-    if (error.empty()) std::abort();  // a refusal always says why
-    return 0;
-  }
+  const auto content = fuzzLoadContentWith(data[0] % 2 ? "art.json" : "meta.json", data + 1, size - 1);
+  if (!content) return 0;
   const MetaContent& meta = content->meta;
   if (meta.daily_rewards.size() != MetaContent::kDays || meta.lucky_boxes < 1 || meta.lucky_boxes > 12) std::abort();
   for (const DailyRewardItem& day : meta.daily_rewards)

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FuzzQuiet.h"
@@ -15,15 +14,9 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzQuietLog();
-  static const fs::path dir = fuzzTempDir("settings_fuzz");
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir);
+  const FuzzScratchDir dir("settings_fuzz");
   const fs::path file = dir / "settings.sqlite3";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzzWriteFile(file, data, size);
   {
     auto store = engine::SettingsStore::open(file);
     if (!store->persistent()) std::abort();  // the folder is there and writable: damage is moved aside
@@ -35,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto store = engine::SettingsStore::open(file);
     if (store->getInt("fuzz_int") != 7 || store->getString("fuzz_text") != "kept") std::abort();
   }
-  fs::remove_all(dir, ec);
   return 0;
 }

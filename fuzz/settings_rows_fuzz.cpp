@@ -77,10 +77,7 @@ void fill(const fs::path& file, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzQuietLog();
   if (size > 2048) return 0;
-  static const fs::path dir = fuzzTempDir("settings_rows_fuzz");
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir);
+  const FuzzScratchDir dir("settings_rows_fuzz");
   const fs::path file = dir / "settings.sqlite3";
   fill(file, data, size);
   {
@@ -91,6 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.engine().runFrames(1);
   }
   if (engine::SettingsStore::open(file)->getInt("gem") != 7) std::abort();
-  fs::remove_all(dir, ec);
   return 0;
 }

@@ -55,11 +55,16 @@ std::optional<IsoTime> parseIso8601(std::string_view text, IsoForm form) {
   }
   std::istringstream in{std::string(text.substr(0, end))};
   // g++ 12 reports a seconds field inside date.h's parser as maybe uninitialised once inlined here;
-  // the parser sets it before use, so the warning is silenced for this one call.
+  // the parser sets it before use, so the warning is silenced for this one call (clang has no such
+  // warning, and would warn about the unknown name).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   in >> date::parse("%FT%T", out.time);  // checks the calendar date and the time of day
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
   return out;
 }

@@ -6,11 +6,17 @@ namespace calendar {
 
 namespace {
 
-std::optional<std::chrono::seconds> offsetAt(date::sys_seconds t) {
+std::optional<std::tm> localTm(date::sys_seconds t) {
   const std::time_t tt = static_cast<std::time_t>(t.time_since_epoch().count());
   std::tm local{};
   if (!localtime_r(&tt, &local)) return std::nullopt;
-  return std::chrono::seconds(local.tm_gmtoff);
+  return local;
+}
+
+std::optional<std::chrono::seconds> offsetAt(date::sys_seconds t) {
+  const std::optional<std::tm> local = localTm(t);
+  if (!local) return std::nullopt;
+  return std::chrono::seconds(local->tm_gmtoff);
 }
 
 }  // namespace
@@ -33,11 +39,6 @@ std::optional<date::sys_seconds> fromLocal(date::local_seconds t) {
   return withBefore;
 }
 
-std::tm brokenDown(date::sys_seconds t) {
-  const std::time_t tt = static_cast<std::time_t>(t.time_since_epoch().count());
-  std::tm local{};
-  if (!localtime_r(&tt, &local)) return std::tm{};
-  return local;
-}
+std::tm brokenDown(date::sys_seconds t) { return localTm(t).value_or(std::tm{}); }
 
 }  // namespace calendar

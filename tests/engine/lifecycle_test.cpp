@@ -46,6 +46,35 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartPrecedesFirstUpdate) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.Update", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Focus, pause and quit reach the awoken components of the active objects, in creation order: not
+// one that never woke or whose object is being destroyed. A second quit is not delivered again.
+TEST_F(LifecycleTest, ApplicationEventsReachTheAwokenComponentsOfActiveObjects) {
+  struct AppProbe : Component {
+    std::string id;
+    explicit AppProbe(std::string i) : id(std::move(i)) {}
+    void OnApplicationFocus(bool focus) override { g_log.push_back(id + (focus ? ".Focus" : ".Blur")); }
+    void OnApplicationPause(bool paused) override { g_log.push_back(id + (paused ? ".Pause" : ".Resume")); }
+    void OnApplicationQuit() override { g_log.push_back(id + ".Quit"); }
+  };
+  GameObject::create("a")->addComponent<AppProbe>("a");
+  GameObject* hidden = GameObject::create("hidden");
+  hidden->setActive(false);
+  hidden->addComponent<AppProbe>("hidden");
+  GameObject* gone = GameObject::create("gone");
+  gone->addComponent<AppProbe>("gone");
+  destroy(gone);  // pending until the end of the frame
+  GameObject::create("b")->addComponent<AppProbe>("b");
+
+  eng().setFocus(false);
+  eng().setPause(true);
+  hidden->setActive(true);
+  eng().setPause(false);
+  eng().quit();
+  eng().quit();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Blur", "b.Blur", "a.Pause", "b.Pause", "a.Resume", "hidden.Resume",
+                                             "b.Resume", "a.Quit", "hidden.Quit", "b.Quit"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndUpdatesFollowCreationOrder) {
   GameObject* parent = GameObject::create("parent");
   parent->setActive(false);

@@ -2,6 +2,8 @@
 // which canvases and cameras exist, are active, enabled or roots, and of the UI trees under the
 // canvases, must show in the next answer.
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "EngineFixture.h"
 #include "engine/core/Engine.h"
@@ -16,7 +18,30 @@ using namespace engine;
 
 namespace {
 
-class UiHitCacheTest : public EngineTest {};
+class UiHitCacheTest : public EngineTest {
+ protected:
+  // One change of the scene and the object the hit test must find on top afterwards ("" for none).
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const char* hit;
+  };
+
+  // Each change comes after a hit test, so the lists it kept must follow the change.
+  void expectHits(std::initializer_list<Step> steps) {
+    for (const Step& s : steps) {
+      (void)topHit();
+      s.change();
+      EXPECT_EQ(topHit(), s.hit) << s.name;
+    }
+  }
+
+ private:
+  std::string topHit() {
+    auto hits = eng().eventSystem().raycastAll({270, 480});
+    return hits.empty() ? "" : hits.front()->name();
+  }
+};
 
 TEST_F(UiHitCacheTest, HitsFollowCanvasesComingGoingAndChanging) {
   // Two full-screen panels on canvases; `top` sorts above `low`.
@@ -27,17 +52,8 @@ TEST_F(UiHitCacheTest, HitsFollowCanvasesComingGoingAndChanging) {
   GameObject* topPanel = createUiObject("topPanel", &top->transform(), {0, 0}, {2000, 2000});
   topPanel->addComponent<Image>();
   GameObject* holder = GameObject::create("holder");
-  auto first = [&]() -> std::string {
-    auto hits = eng().eventSystem().raycastAll({270, 480});
-    return hits.empty() ? "" : hits.front()->name();
-  };
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-    const char* hit;
-  };
   GameObject* late = nullptr;
-  const Step steps[] = {
+  expectHits({
       {"both canvases", [] {}, "topPanel"},
       {"top canvas inactive", [&] { top->setActive(false); }, "lowPanel"},
       {"top canvas active again", [&] { top->setActive(true); }, "topPanel"},
@@ -53,12 +69,7 @@ TEST_F(UiHitCacheTest, HitsFollowCanvasesComingGoingAndChanging) {
        "latePanel"},
       {"the late canvas destroyed", [&] { destroyImmediate(late); }, "topPanel"},
       {"both destroyed", [&] { destroyImmediate(top); destroyImmediate(low); }, ""},
-  };
-  for (const Step& s : steps) {
-    (void)first();
-    s.change();
-    EXPECT_EQ(first(), s.hit) << s.name;
-  }
+  });
 }
 
 // The tree under a canvas is kept flattened too: order, parents, graphics and activity inside it.
@@ -69,16 +80,7 @@ TEST_F(UiHitCacheTest, HitsFollowChangesInsideACanvasTree) {
   GameObject* b = createUiObject("b", &canvas->transform(), {0, 0}, {2000, 2000});
   b->addComponent<Image>();
   GameObject* c = nullptr;
-  auto first = [&]() -> std::string {
-    auto hits = eng().eventSystem().raycastAll({270, 480});
-    return hits.empty() ? "" : hits.front()->name();
-  };
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-    const char* hit;
-  };
-  const Step steps[] = {
+  expectHits({
       {"the later sibling on top", [] {}, "b"},
       {"a made the last sibling", [&] { a->transform().setAsLastSibling(); }, "a"},
       {"a made the first sibling", [&] { a->transform().setAsFirstSibling(); }, "b"},
@@ -91,12 +93,7 @@ TEST_F(UiHitCacheTest, HitsFollowChangesInsideACanvasTree) {
       {"a's graphic no target", [&] { aImage->raycastTarget = false; }, ""},
       {"a's graphic disabled, then a target", [&] { aImage->setEnabled(false); aImage->raycastTarget = true; }, ""},
       {"a's graphic enabled", [&] { aImage->setEnabled(true); }, "a"},
-  };
-  for (const Step& s : steps) {
-    (void)first();
-    s.change();
-    EXPECT_EQ(first(), s.hit) << s.name;
-  }
+  });
 }
 
 TEST_F(UiHitCacheTest, MainCameraFollowsCamerasComingGoingAndRetagged) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace devserver {
 
 nlohmann::json Fault::toJson() const {
@@ -81,51 +83,17 @@ bool FaultSetting::parse(const nlohmann::json& j, FaultSetting& out, std::string
 }
 
 namespace {
-
-// Reads the text through without building it, giving up past kMaxDepth open arrays and objects: a
-// body of settings nests three deep, and copying or printing a document nested thousands deep
-// recurses once per level, past the end of the stack.
-struct DepthCheck : nlohmann::json_sax<nlohmann::json> {
-  static constexpr int kMaxDepth = 32;
-  int depth = 0;
-  bool tooDeep = false;
-
-  bool open() {
-    tooDeep = ++depth > kMaxDepth;
-    return !tooDeep;
-  }
-  bool close() {
-    --depth;
-    return true;
-  }
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return open(); }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(); }
-  bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-};
-
+// A body of settings nests three deep; copying or printing a document nested thousands deep would
+// recurse once per level, past the end of the stack.
+constexpr int kMaxDepth = 32;
 }  // namespace
 
 bool parseFaultSettings(const std::string& body, std::vector<FaultSetting>& out, std::string& error) {
   out.clear();
-  DepthCheck depth;
-  if (!nlohmann::json::sax_parse(body, &depth)) {
-    error = depth.tooDeep ? "the body nests deeper than " + std::to_string(DepthCheck::kMaxDepth) + " levels"
-                          : "the body is not JSON";
-    return false;
-  }
-  const auto j = nlohmann::json::parse(body, nullptr, false);
+  bool tooDeep = false;
+  const auto j = engine::parseBoundedJson(body, kMaxDepth, tooDeep);
   if (j.is_discarded()) {
-    error = "the body is not JSON";
+    error = tooDeep ? "the body nests deeper than " + std::to_string(kMaxDepth) + " levels" : "the body is not JSON";
     return false;
   }
   auto add = [&](const nlohmann::json& item) {

@@ -3,7 +3,8 @@
 // its nesting. The parser itself keeps its own stack, but dumping, copying and comparing a value
 // recurse once per level, so a text nested 100,000 deep parses fine and then overflows the stack
 // when it is printed in an error line. Text nested deeper than its reader can use is refused while
-// it is parsed, before any deep tree is built. Header-only: the analytics SDK uses it too.
+// it is parsed, before any deep tree is built. Header-only: the development service uses it too,
+// without linking the engine.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>

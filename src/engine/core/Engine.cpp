@@ -486,36 +486,28 @@ void Engine::runRoutines(bool endOfFrame) {
 
 void Engine::setFocus(bool hasFocus) {
   focus_ = hasFocus;
-  forEachObject([&](GameObject* o) {
-    if (o->destroyPending_ || !o->activeInHierarchy()) return;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->awoken_ && !c->destroyPending_) PG_GUARD("OnApplicationFocus", c->OnApplicationFocus(hasFocus));
-    }
-  });
+  deliverApplicationEvent("OnApplicationFocus", [&](Component* c) { c->OnApplicationFocus(hasFocus); });
 }
 
 void Engine::setPause(bool paused) {
   paused_ = paused;
-  forEachObject([&](GameObject* o) {
-    if (o->destroyPending_ || !o->activeInHierarchy()) return;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->awoken_ && !c->destroyPending_) PG_GUARD("OnApplicationPause", c->OnApplicationPause(paused));
-    }
-  });
+  deliverApplicationEvent("OnApplicationPause", [&](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::quit() {
   if (quitting_) return;
+  deliverApplicationEvent("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+  quitting_ = true;
+}
+
+void Engine::deliverApplicationEvent(const char* where, const std::function<void(Component*)>& call) {
   forEachObject([&](GameObject* o) {
     if (o->destroyPending_ || !o->activeInHierarchy()) return;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->awoken_ && !c->destroyPending_) PG_GUARD("OnApplicationQuit", c->OnApplicationQuit());
+      if (c->awoken_ && !c->destroyPending_) PG_GUARD(where, call(c));
     }
   });
-  quitting_ = true;
 }
 
 // ---------------------------------------------------------------- hooks

@@ -148,6 +148,8 @@ class Engine {
   void openBuild() { ++buildDepth_; }
   void closeBuild();
   void awakeComponent(Component* c);
+  // An application event (focus, pause, quit) for every awoken component of the active objects.
+  void deliverApplicationEvent(const char* where, const std::function<void(Component*)>& call);
   void destroyComponentHooks(Component* c);
 
   Config config_;

@@ -102,7 +102,8 @@ const std::vector<GameObject::ClassGroup>& GameObject::componentsByClass() {
       if (o->destroyPending_) return;
       for (auto& c : o->components_) {
         if (c->destroyPending_) continue;
-        auto [it, added] = slot.try_emplace(&typeid(*c), groups.size());
+        const Component& component = *c;  // typeid(*c) calls operator*, which clang warns of
+        auto [it, added] = slot.try_emplace(&typeid(component), groups.size());
         if (added) groups.push_back({});
         groups[it->second].members.push_back(c.get());
       }
