@@ -173,7 +173,8 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       // had posted by the recorded end (when this run posts at all), so the warehouse receives
       // the same messages.
       const json& recordedBacklog = line["unsent"];
-      if (!recordedBacklog.is_number_integer() || recordedBacklog.get<int64_t>() < 0) return damaged("a count of unsent messages of " + recordedBacklog.dump());
+      if (!recordedBacklog.is_number_integer() || recordedBacklog.get<int64_t>() < 0)
+        return damaged("a count of unsent messages of " + recordedBacklog.dump().substr(0, 40));
       const int64_t limit = recordedBacklog.get<int64_t>();
       if (analyticsPosts() && !waitForSdk([limit] { return analyticsBacklog() <= limit; }, sdkWait))
         say("the analytics SDK still had " + std::to_string(analyticsBacklog()) + " messages to post at the end, the recording " +
