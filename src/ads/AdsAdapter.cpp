@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
-#include "game/StoredNumber.h"
+#include "foundation/StoredNumber.h"
 #include "platform/Services.h"
 
 using namespace engine;

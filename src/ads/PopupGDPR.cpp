@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/text/Texts.h"
-#include "game/StoredNumber.h"
+#include "foundation/StoredNumber.h"
 #include "platform/Services.h"
 
 using namespace engine;

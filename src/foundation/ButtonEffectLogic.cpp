@@ -1,7 +1,6 @@
 #include "foundation/ButtonEffectLogic.h"
 
 #include "engine/tween/Tween.h"
-#include "game/SoundControl.h"
 
 using namespace engine;
 
@@ -10,7 +9,7 @@ void ButtonEffectLogic::Awake() { initScale = transform().localScale(); }
 void ButtonEffectLogic::OnPointerDown(PointerEventData& e) {
   Button::OnPointerDown(e);
   onDown.invoke();
-  if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->click, 1);
+  if (clickSound) clickSound();
   if (hasEffect) {
     transform().setLocalScale(initScale);
     tween::scale(transform(), initScale * 0.9f, 0.1).ease(Ease::InBounce);

@@ -5,7 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/Utils.h"
-#include "meta/WinPopup.h"
+#include "game/LevelModel.h"
 
 using namespace engine;
 
@@ -31,6 +31,6 @@ void BonusRW::Change() {
       if (Text* t = text.get()) tween::scale(t->transform(), 1.0f, 0.1);
     });
   }
-  reward = static_cast<int64_t>(arrow ? arrow->bonus : 1) * WinPopup::coin;
+  reward = static_cast<int64_t>(arrow ? arrow->bonus : 1) * LevelModel::result_coin;
   if (txtBonus) txtBonus->text = Utils::GetNumberAroundString(reward);
 }

@@ -14,11 +14,10 @@
 #include "engine/scene/Layers.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "game/PrefData.h"
 #include "units/DeletePopup.h"
 #include "units/Deleting.h"
-#include "meta/UIController.h"
 #include "platform/Haptics.h"
 #include "units/Ally.h"
 #include "units/UnitFigure.h"
@@ -34,8 +33,11 @@ void GridSelection::Awake() {
   grids.clear();
   for (ShapeRenderer* s : grid_sprites) grids.push_back(&s->transform());
   // Allies are grabbed by their drawn figure, which stands taller than their pointer collider.
-  WorldPointer::setPicker([](Vec2 p) -> GameObject* {
-    Ally* a = unit_figure::allyAt(p);
+  Ref<GridSelection> self(this);
+  WorldPointer::setPicker([self](Vec2 p) -> GameObject* {
+    GridSelection* g = self.get();
+    if (!g || !g->model) return nullptr;
+    Ally* a = unit_figure::allyAt(p, g->model->allies);
     return a ? a->gameObject() : nullptr;
   });
 }
@@ -60,7 +62,7 @@ bool GridSelection::highlighted(int i) const {
 }
 
 GridSelection::DropKind GridSelection::dropKindAt(int i) const {
-  LevelControl* lc = LevelControl::instance;
+  const LevelModel* lc = model;
   Ally* held = Ally::current;
   if (!lc || !held || i < 0 || static_cast<size_t>(i) >= grids.size()) return DropKind::none;
   const Transform* c = grids[static_cast<size_t>(i)];
@@ -96,7 +98,7 @@ std::optional<std::array<Vec2, 4>> GridSelection::screenQuad(int i) const {
 }
 
 void GridSelection::placeBin() const {
-  GameObject* bin = UIController::instace ? UIController::instace->btn_delete : nullptr;
+  GameObject* bin = btn_delete;
   auto* rt = bin ? bin->getComponent<RectTransform>() : nullptr;
   if (!rt || rt->sizeDelta.x <= 0) return;
   // The grid's extent on screen.
@@ -126,7 +128,7 @@ void GridSelection::placeBin() const {
 }
 
 static void showDeleteButton(bool on, const GridSelection* grid) {
-  GameObject* bin = UIController::instace ? UIController::instace->btn_delete : nullptr;
+  GameObject* bin = grid->btn_delete;
   if (!bin) return;
   if (on && !bin->activeSelf()) {
     bin->setActive(true);
@@ -142,7 +144,7 @@ void GridSelection::Update() {
   // canvas, so an idle frame does not pay for it.
   if (!input.getMouseButton(0) && !input.getMouseButtonUp(0)) return;
   if (Utils::IsPointerOverUIElement() || LevelBonus::instance) return;
-  LevelControl* lc = LevelControl::instance;
+  const LevelModel* lc = model;
   if (!lc) return;
   bool unlocked = lc->cur_level > 1 || (lc->cur_level == 1 && lc->allies.size() >= 2);
   if (input.getMouseButton(0) && unlocked) {
@@ -160,7 +162,7 @@ void GridSelection::Update() {
     // that unit's cell: the figure stands above its cell, and a player drops onto the figure they
     // see.
     if (Ally::current && (!cell || dropKindAt(indexOf(cell)) == DropKind::none))
-      if (Ally* under = unit_figure::allyAt(input.mousePosition(), false, Ally::current);
+      if (Ally* under = unit_figure::allyAt(input.mousePosition(), lc->allies, false, Ally::current);
           under && under->grid && dropKindAt(indexOf(under->grid)) != DropKind::none)
         cell = under->grid;
     if (!cell) {
@@ -193,13 +195,12 @@ void GridSelection::Update() {
 void GridSelection::drop() {
   Ally* held = Ally::current;
   if (!held) return;
-  LevelControl* lc = LevelControl::instance;
+  LevelModel* lc = model;
   // Only a release on the bin itself offers the unit for deletion (the zone stays lit for a
   // frame after the pointer leaves it).
-  UIController* ui = UIController::instace;
-  RectTransform* zone = ui && ui->btn_delete && ui->btn_delete->activeInHierarchy() ? ui->btn_delete->getComponent<RectTransform>() : nullptr;
+  RectTransform* zone = btn_delete && btn_delete->activeInHierarchy() ? btn_delete->getComponent<RectTransform>() : nullptr;
   const bool onBin = Deleting::holding && zone && zone->screenRect().contains(Engine::instance().input().mousePosition());
-  DeletePopup* bin = onBin ? ui->deletePopup : nullptr;
+  DeletePopup* bin = onBin ? deletePopup : nullptr;
   if (bin) {
     // Released over the delete zone, which may lie over a cell: the drop aims at the zone only. The
     // unit goes back to where it stood and is offered for deletion, so that cancelling leaves it
@@ -214,7 +215,7 @@ void GridSelection::drop() {
       occupied = occupied || a->grid == c;
       if (a != held && a->animalType == held->animalType && a->grid == c && a->evolution <= ::evolution::e9 &&
           a->evolution == held->evolution) {
-        lc->Merge(a, held, a->animalType);
+        lc->WantMerge(a, held);
         break;
       }
       SetAllyToGrid(held, held->grid);
@@ -231,7 +232,7 @@ void GridSelection::drop() {
 
 void GridSelection::SetAllyToGrid(Ally* ally, Transform* grid) {
   if (!ally || !grid) return;
-  if (ally->grid != grid && LevelControl::instance) LevelControl::instance->MoveAllyToNewGrid(ally->grid, grid);
+  if (ally->grid != grid && model) model->MoveInTeam(indexOf(ally->grid), indexOf(grid));
   ally->transform().setPosition(grid->position());
   ally->grid = grid;
 }

@@ -16,8 +16,16 @@ class ShapeRenderer;
 }  // namespace engine
 class Ally;
 
+class LevelModel;
+class DeletePopup;
+
 class GridSelection : public engine::Component {
  public:
+  // Handed by the game scene: the level the grid reports moves and merges to, and the HUD's delete
+  // zone with its confirmation popup.
+  LevelModel* model = nullptr;
+  engine::GameObject* btn_delete = nullptr;
+  DeletePopup* deletePopup = nullptr;
   engine::Camera* cam = nullptr;
   int grid_layer = 0;    // mask of the layer "grid"
   int ground_layer = 0;  // every layer except "ally" and "enemy"

@@ -1,7 +1,6 @@
 #include "game/Level.h"
 
-#include "meta/GiftPopup.h"
-#include "meta/UIController.h"
+#include "game/LevelModel.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +35,7 @@ engine::GameObject* Level::Spawn(const std::shared_ptr<Pool>& pool) {
 }
 
 void Level::OnClickGift() {
-  if (UIController::instace && UIController::instace->giftPopup) UIController::instace->giftPopup->Show();
+  if (model) model->events.publish(level_events::GiftWanted{});
 }
 
 int Level::shownMap() const {

@@ -8,8 +8,11 @@
 
 class Pool;
 
+class LevelModel;
+
 class Level : public engine::Component {
  public:
+  LevelModel* model = nullptr;  // where a tap on the gift is announced (handed by the game scene)
   std::vector<engine::Transform*> slots;
   std::deque<engine::Transform*> queues;
   std::vector<engine::GameObject*> maps;

@@ -62,6 +62,7 @@ Routine LevelBonus::SetUp() {
   for (int i = 0; i < transform().childCount(); ++i) {
     GameObject* c = transform().getChild(i)->gameObject();
     if (Ally* a = c->getComponent<Ally>()) {
+      a->model = &LevelControl::instance->model();
       allies.push_back(a);
       c->setActive(true);
       if (k < init_poses.size()) c->transform().setPosition(init_poses[k]);
@@ -71,6 +72,7 @@ Routine LevelBonus::SetUp() {
   for (const EnemyStart& s : enemy_starts_) {
     s.enemy->gameObject()->setActive(true);
     s.enemy->transform().setPosition(s.position);
+    s.enemy->model = LevelControl::instance ? &LevelControl::instance->model() : nullptr;
     s.enemy->SetData(s.stats);  // registers it with the controller, with the layout's own stats
   }
 }
@@ -114,7 +116,7 @@ void LevelBonus::Merge() {
       if (GameObject* g = unit.get()) g->setActive(false);
     });
   }
-  if (LevelControl::instance) LevelControl::instance->allies.clear();
+  if (LevelControl::instance) LevelControl::instance->model().ForgetLivingAllies();
   startRoutine(Fuse(fusedTier(static_cast<int>(line_allies.size()))));
 }
 
@@ -128,6 +130,8 @@ Routine LevelBonus::Fuse(int tier) {
   clone->setActive(true);
   clone->transform().setPosition(transform().position());
   clone->transform().setRotation(Quat::identity());
-  if (Ally* a = clone->getComponent<Ally>())
+  if (Ally* a = clone->getComponent<Ally>()) {
+    a->model = &lc->model();
     a->SetData(lc->animal_level_data->getData(::animal_type::animal, static_cast<::evolution>(tier - 1)), false, false);
+  }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The hub of the game scene: builds each level, keeps the registries of living and dead allies and
-// enemies, decides win or lose the moment one side's registry empties, and holds the per-level state
-// the HUD, the popups and the units read. The purchase, grid and battle-flow operations are
-// operations of this class too.
+// The director of the game scene: builds each level on the stage, spawns and returns the units,
+// carries out purchases, merges and the battle's start, and presents the battle's end. The level's
+// state (registries, team, wallets, prices, phase) is kept by its LevelModel, shared with the game
+// scene; the fields below of the same names are that model's state, under the names the HUD, the
+// popups and the scripts use.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/GameTypes.h"
+#include "game/LevelModel.h"
 #include "game/TeamData.h"
 
 namespace engine {
@@ -29,7 +31,13 @@ class GridSelection;
 class Tutorial;
 
 class LevelControl : public engine::Component {
+  std::shared_ptr<LevelModel> model_;  // first: the state references below are bound to it
+
  public:
+  explicit LevelControl(std::shared_ptr<LevelModel> model = std::make_shared<LevelModel>());
+  LevelModel& model() { return *model_; }
+  const std::shared_ptr<LevelModel>& sharedModel() const { return model_; }
+
   static LevelControl* instance;
   static int32_t levelCount;
 
@@ -51,19 +59,22 @@ class LevelControl : public engine::Component {
   engine::Text* txt_level = nullptr;
   engine::ParticleSystem* win_par = nullptr;
   std::vector<engine::Transform*> level_checks;
-  std::vector<Enemy*> enemies, enemies_dead;
-  std::vector<Ally*> allies, allies_dead;
+  std::vector<Enemy*>& enemies;
+  std::vector<Enemy*>& enemies_dead;
+  std::vector<Ally*>& allies;
+  std::vector<Ally*>& allies_dead;
   GridSelection* grid = nullptr;
-  int64_t coin = 0;
-  ::winstatus winstatus = ::winstatus::none;
-  ::current_team currentTeam;
-  bool hasTeam = false;  // currentTeam has been set by a level load
-  int64_t price_animal = 0, price_human = 0;
+  int64_t& coin;
+  ::winstatus& winstatus;
+  ::current_team& currentTeam;
+  bool& hasTeam;  // currentTeam has been set by a level load
+  int64_t& price_animal;
+  int64_t& price_human;
   // The highest unit price: every amount made of a price (the big purchases, 48 and 640 times it,
   // and the video's 2 x 640 times it) still fits in 64 bits.
   static constexpr int64_t kMaxUnitPrice = INT64_MAX / (2 * 640);
   Tutorial* tutorial = nullptr;
-  int32_t cur_level = 0;
+  int32_t& cur_level;
   int32_t start_at = 0;
   engine::Transform* camera = nullptr;
   engine::Vec3 cam_pos, cam_euler;
@@ -76,11 +87,11 @@ class LevelControl : public engine::Component {
   float life_time = 0;
   // StartBattle has run since the last level load (the pre-battle UI is hidden at other times too,
   // during a new unit's close-up).
-  bool battle_started = false;
+  bool& battle_started;
   // Where the camera looks down on the field from in battle.
   static constexpr engine::Vec3 kBattleCameraPosition{0, 16.76f, -11.09f};
   // A battle is being fought: started and not yet decided.
-  bool BattleRunning() const { return battle_started && winstatus == ::winstatus::none && !allies.empty(); }
+  bool BattleRunning() const { return model_->BattleRunning(); }
 
   static constexpr int32_t bonus_price4 = 48;
   static constexpr int32_t bonus_price7 = 640;
@@ -139,10 +150,14 @@ class LevelControl : public engine::Component {
   void SaveTeam();
 
  private:
+  std::vector<EventChannel::Subscription> subscriptions_;
   engine::Routine StartUp();
+  // The battle was decided: the units' poses, the effects and the end presentation.
+  void onLevelEnded(::winstatus result);
   void restoreTeam(const std::string& saved);
-  void buyTierOne(animal_type kind);
-  void buyBig(animal_type kind);
+  // Buys one unit for coins: tier 1 at the tier-1 price, or big (tier 4 or 7, by the icon shown) at
+  // 48 or 640 times it.
+  void buyForCoins(animal_type kind, bool big);
   void buyWithGems(animal_type kind, int index);
   void removeTeamEntryAt(int cellIndex);
   void showOnlyFirstStartUiChild();

@@ -1,17 +1,14 @@
-// LevelControl: the start of a battle and the presentation of its end.
+// LevelControl: the start of a battle, the moment it is decided, and the presentation of its end.
 #include "ads/AdsAdapter.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/text/Texts.h"
+#include "engine/tween/Tween.h"
 #include "game/GridSelection.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
 #include "game/SoundControl.h"
-#include "meta/LuckyBoxPopup.h"
-#include "meta/NotiPopup.h"
-#include "meta/UIController.h"
-#include "meta/WinPopup.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
 #include "units/Tutorial.h"
@@ -21,20 +18,16 @@ using namespace engine;
 // The battle view looks down on the field.
 static constexpr Vec3 kBattleCameraEuler{60, 0, 0};
 
-static void toast(const std::string& text) {
-  if (UIController::instace && UIController::instace->NotiPopup) UIController::instace->NotiPopup->ShowNoti(text, false);
-}
-
 void LevelControl::StartBattle() {
   if (tutorial && !tutorial->CompleteTutorial()) {
-    toast(tr("toast.follow_hand"));
+    model_->Notify(tr("toast.follow_hand"), false);
     return;
   }
   if (allies.empty()) {
-    toast(tr(LevelBonus::instance && !LevelBonus::instance->merged ? "toast.merge_all" : "toast.drop_ally"));
+    model_->Notify(tr(LevelBonus::instance && !LevelBonus::instance->merged ? "toast.merge_all" : "toast.drop_ally"), false);
     return;
   }
-  battle_started = true;
+  model_->BeginFight();
   for (Ally* a : std::vector<Ally*>(allies)) a->StartAttack();
   total_enemy_hp = 0;
   for (Enemy* e : std::vector<Enemy*>(enemies)) {
@@ -52,14 +45,40 @@ void LevelControl::StartBattle() {
   AdsAdapter::LogAFAndFB("level_start_" + n, n, n);
 }
 
+// Runs as the model decides the battle, before the unit that emptied its registry is listed dead.
+void LevelControl::onLevelEnded(::winstatus result) {
+  if (result == ::winstatus::lose) {
+    end_enemy_hp = 0;
+    auto copy = enemies;
+    for (Enemy* e : copy) {
+      e->Victory();
+      if (!e->dead) end_enemy_hp += e->curhp;
+    }
+    if (LevelBonus::instance && gold_level_bonus) gold_level_bonus->Play();
+    Ref<LevelControl> self(this);
+    tween::delayedCall(2.5, [self] {
+      if (LevelControl* lc = self.get(); lc && lc->gameObject()->activeInHierarchy()) lc->startRoutine(lc->IEShowLose());
+    }, true);
+  } else if (result == ::winstatus::win) {
+    auto copy = allies;
+    for (Ally* a : copy) a->Victory();
+    if (LevelBonus::instance && gold_level_bonus) gold_level_bonus->Play();
+    Ref<LevelControl> self(this);
+    tween::delayedCall(0.5, [self] {
+      if (LevelControl* lc = self.get(); lc && lc->win_par) lc->win_par->Play();
+    }, true);
+    startRoutine(IEShowWin());
+  }
+}
+
 // With three keys held the lucky box comes first; otherwise wait `otherwise` seconds.
-static Routine luckyBoxFirst(double otherwise) {
-  if (LuckyBoxPopup::key_count() == 3) {
+static Routine luckyBoxFirst(LevelModel& model, double otherwise) {
+  if (LevelModel::keys() == 3) {
     co_await wait_unscaled(1.0);
-    UIController* ui = UIController::instace;
-    if (ui) ui->ShowLuckyBox();
-    if (ui && ui->luckyBoxPopup) {
-      Ref<GameObject> box(ui->luckyBoxPopup->gameObject());
+    level_events::LuckyBoxDue due;
+    model.events.publish(due);
+    if (due.box) {
+      Ref<GameObject> box(due.box);
       auto closed = [box] { return !box || !box->activeSelf(); };  // named: see Routine.h
       co_await until(closed);
     }
@@ -68,16 +87,23 @@ static Routine luckyBoxFirst(double otherwise) {
   }
 }
 
+// The result popup records the outcome when it opens; without one it is recorded here.
+static void showResult(LevelModel& model, bool win) {
+  level_events::ResultDue due{win};
+  model.events.publish(due);
+  if (!due.shown) LevelModel::last_battle_won = win;
+}
+
 Routine LevelControl::IEShowWin() {
-  co_await luckyBoxFirst(2.5);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(true);
-  else WinPopup::isWin = true;
+  std::shared_ptr<LevelModel> model = model_;
+  co_await luckyBoxFirst(*model, 2.5);
+  showResult(*model, true);
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->win, 1);
 }
 
 Routine LevelControl::IEShowLose() {
-  co_await luckyBoxFirst(0);
-  if (UIController::instace && UIController::instace->winPopup) UIController::instace->winPopup->Show(false);
-  else WinPopup::isWin = false;
+  std::shared_ptr<LevelModel> model = model_;
+  co_await luckyBoxFirst(*model, 0);
+  showResult(*model, false);
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->lose, 1);
 }

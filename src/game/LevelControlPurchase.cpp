@@ -1,4 +1,4 @@
-// LevelControl: buying units for coins and gems.
+// LevelControl: buying units for coins, gems and rewarded videos.
 #include <algorithm>
 
 #include "ads/AdsAdapter.h"
@@ -11,24 +11,12 @@
 #include "game/GridSelection.h"
 #include "game/LevelControl.h"
 #include "game/PrefData.h"
-#include "meta/NotiPopup.h"
-#include "meta/PanelGem.h"
-#include "meta/PanelMoney.h"
-#include "meta/UIController.h"
 #include "units/Ally.h"
 #include "units/Tutorial.h"
 
 using namespace engine;
 
 namespace {
-
-void toast(const std::string& text, bool success) {
-  if (UIController::instace && UIController::instace->NotiPopup) UIController::instace->NotiPopup->ShowNoti(text, success);
-}
-
-void showCoins() {
-  if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
-}
 
 Transform* randomCell(const std::vector<Transform*>& cells) {
   return cells[static_cast<size_t>(Random::Range(0, static_cast<int>(cells.size())))];
@@ -44,18 +32,36 @@ void logSpent(int level, const std::string& item, const char* currency, int64_t 
 
 }  // namespace
 
-void LevelControl::BuyAnimal() { buyTierOne(animal_type::animal); }
-void LevelControl::BuyBow() { buyTierOne(animal_type::human); }
-void LevelControl::BuyAnimal2() { buyBig(animal_type::animal); }
-void LevelControl::BuyBow2() { buyBig(animal_type::human); }
+void LevelControl::BuyAnimal() { buyForCoins(animal_type::animal, false); }
+void LevelControl::BuyBow() { buyForCoins(animal_type::human, false); }
+void LevelControl::BuyAnimal2() { buyForCoins(animal_type::animal, true); }
+void LevelControl::BuyBow2() { buyForCoins(animal_type::human, true); }
 void LevelControl::BuyAnimalGem(int index) { buyWithGems(animal_type::animal, index); }
 void LevelControl::BuyBowGem(int index) { buyWithGems(animal_type::human, index); }
 
-void LevelControl::buyTierOne(animal_type kind) {
+// The cell of a bought tier-1 unit: random, except where the first two lessons want it.
+static Transform* tierOneCell(animal_type kind, const std::vector<Transform*>& free, const std::vector<Transform*>& cells, size_t allies) {
+  const int L = PrefData::level_unlock();
+  Transform* c1 = cells.size() > 1 ? cells[1] : nullptr;
+  Transform* c11 = cells.size() > 11 ? cells[11] : nullptr;
+  if (kind == animal_type::animal) return L == 1 && allies >= 2 && isFree(free, c11) ? c11 : randomCell(free);
+  if (L == 0 && allies == 1 && isFree(free, c1)) return c1;
+  Transform* cell = randomCell(free);
+  if (L == 0 && PrefData::animal_spawn_count() == 1)
+    for (int i = 0; i < 100 && cell == c11; ++i) cell = randomCell(free);
+  return cell;
+}
+
+void LevelControl::buyForCoins(animal_type kind, bool big) {
   const bool human = kind == animal_type::human;
-  const int64_t price = human ? price_human : price_animal;
-  if (PrefData::long_coin() < price) {
-    toast(tr("toast.not_enough_money"), false);
+  const int64_t unit = human ? price_human : price_animal;
+  // A big unit is tier 7 at 640 times the price when its tier-7 icon shows, tier 4 at 48 times.
+  GameObject* icon7 = human ? i_human7 : i_animal7;
+  const bool seven = big && icon7 && icon7->activeInHierarchy();
+  const int64_t cost = !big ? unit : (seven ? bonus_price7 : bonus_price4) * unit;
+  const ::evolution tier = !big ? ::evolution::e1 : seven ? ::evolution::e7 : ::evolution::e4;
+  if (LevelModel::coins() < cost) {
+    model_->Notify(tr("toast.not_enough_money"), false);
     return;
   }
   std::vector<Transform*> free = GetGridAvailable();
@@ -64,54 +70,20 @@ void LevelControl::buyTierOne(animal_type kind) {
     deactiveIfAllPositionFilled();
     return;
   }
-  PrefData::set_long_coin(PrefData::long_coin() - price);
-  showCoins();
-  const char* item = human ? "buy_human" : "buy_animal";
-  logSpent(cur_level, item, "coin", price);
-  UpdatePrice();  // before the new unit is counted
-  if (free.size() == 1) deactiveIfAllPositionFilled();
-  const int L = PrefData::level_unlock();
-  Transform* cell = nullptr;
-  if (!human) {
-    Transform* c11 = grid->grids.size() > 11 ? grid->grids[11] : nullptr;
-    cell = L == 1 && allies.size() >= 2 && isFree(free, c11) ? c11 : randomCell(free);
-  } else {
-    Transform* c1 = grid->grids.size() > 1 ? grid->grids[1] : nullptr;
-    if (L == 0 && allies.size() == 1 && isFree(free, c1)) {
-      cell = c1;
-    } else {
-      cell = randomCell(free);
-      Transform* c11 = grid->grids.size() > 11 ? grid->grids[11] : nullptr;
-      if (L == 0 && PrefData::animal_spawn_count() == 1)
-        for (int i = 0; i < 100 && cell == c11; ++i) cell = randomCell(free);
-    }
-  }
-  SpawnAlly(cell, ::evolution::e1, kind, true, false);
-  if (tutorial) human ? tutorial->OnClickBuyHuman() : tutorial->OnClickBuyAnimal();
-}
-
-void LevelControl::buyBig(animal_type kind) {
-  const bool human = kind == animal_type::human;
-  GameObject* icon7 = human ? i_human7 : i_animal7;
-  const bool seven = icon7 && icon7->activeInHierarchy();
-  const int64_t factor = seven ? 640 : 48;
-  const ::evolution tier = seven ? ::evolution::e7 : ::evolution::e4;
-  const int64_t cost = factor * (human ? price_human : price_animal);
-  if (PrefData::long_coin() < cost) {
-    toast(tr("toast.not_enough_money"), false);
+  model_->SpendCoins(cost);
+  const std::string item = std::string(human ? "buy_human" : "buy_animal") + (!big ? "" : seven ? "_lv7" : "_lv4");
+  if (!big) {
+    // The price is computed again before the new unit is counted, and the cell is chosen after.
+    logSpent(cur_level, item, "coin", cost);
+    UpdatePrice();
+    if (free.size() == 1) deactiveIfAllPositionFilled();
+    SpawnAlly(tierOneCell(kind, free, grid->grids, allies.size()), tier, kind, true, false);
+    if (tutorial) human ? tutorial->OnClickBuyHuman() : tutorial->OnClickBuyAnimal();
     return;
   }
-  std::vector<Transform*> free = GetGridAvailable();
-  if (free.empty()) {
-    deactiveIfAllPositionFilled();
-    return;
-  }
-  PrefData::set_long_coin(PrefData::long_coin() - cost);
   SpawnAlly(randomCell(free), tier, kind, true, false);
-  std::string item = std::string(human ? "buy_human_lv" : "buy_animal_lv") + (seven ? "7" : "4");
   logSpent(cur_level, item, "coin", cost);
-  if (!human) Log::info("coin: " + std::to_string(PrefData::long_coin()));
-  showCoins();
+  if (!human) Log::info("coin: " + std::to_string(LevelModel::coins()));
   UpdatePrice();  // the new unit is already counted
   if (free.size() == 1) deactiveIfAllPositionFilled();
   if (tutorial) tutorial->OnClickBuyAnimal();
@@ -125,24 +97,23 @@ void LevelControl::buyWithGems(animal_type kind, int index) {
     return;
   }
   const int32_t cost = rows[static_cast<size_t>(index)].cost_gem;
-  if (PrefData::gem() < cost) {
-    toast(tr("toast.not_enough_gems"), false);
+  if (LevelModel::gems() < cost) {
+    model_->Notify(tr("toast.not_enough_gems"), false);
     return;
   }
   std::vector<Transform*> free = GetGridAvailable();
   if (free.empty()) {
-    toast(tr("toast.no_space"), false);
+    model_->Notify(tr("toast.no_space"), false);
     deactiveIfAllPositionFilled();
     return;
   }
-  PrefData::set_gem(PrefData::gem() - cost);
-  if (UIController::instace && UIController::instace->panelGem) UIController::instace->panelGem->CountCoin(PrefData::gem());
+  model_->SpendGems(cost);
   const char* item = human ? "buy_human" : "buy_animal";
   logSpent(cur_level, item, "gem", cost);
   UpdatePrice();
   Ally* ally = SpawnAlly(randomCell(free), static_cast<::evolution>(index), kind, true, false);
   if (tutorial) human ? tutorial->OnClickBuyHuman() : tutorial->OnClickBuyAnimal();
-  if (UIController::instace) UIController::instace->HideSummon();
+  model_->events.publish(level_events::GemPurchaseMade{});
   if (ally) startRoutine(IEPanCamera(ally, false, 1));
 }
 
@@ -168,8 +139,9 @@ void LevelControl::SpawnMultipleAlly(animal_type type, ::evolution e, int count)
 // A rewarded video for `where`; on completion `reward` runs with the live controller, on failure (or
 // with no ad facade) the failure toast shows.
 static void watchVideo(LevelControl* lc, AdsAdapter::where where, std::function<void(LevelControl&)> reward) {
+  std::shared_ptr<LevelModel> model = lc->sharedModel();
   if (!AdsAdapter::instance) {
-    toast(tr("common.video_failed"), false);
+    model->Notify(tr("common.video_failed"), false);
     return;
   }
   Ref<LevelControl> self(lc);
@@ -177,7 +149,7 @@ static void watchVideo(LevelControl* lc, AdsAdapter::where where, std::function<
       [self, reward] {
         if (LevelControl* live = self.get()) reward(*live);
       },
-      [] { toast(tr("common.video_failed"), false); }, PrefData::level_unlock(), where);
+      [model] { model->Notify(tr("common.video_failed"), false); }, PrefData::level_unlock(), where);
 }
 
 void LevelControl::BuyAnimalByAds() {
@@ -201,7 +173,7 @@ void LevelControl::AddAllyInBattle() {
     // A completed video is never silently lost: when there is nothing to join or no cell to
     // stand on, the player is told so.
     if (!lc.grid || !lc.BattleRunning()) {
-      toast(tr("toast.battle_over"), false);
+      lc.model().Notify(tr("toast.battle_over"), false);
       return;
     }
     // Cells of fallen units stay taken; the free cells are counted when the video completes.
@@ -213,7 +185,7 @@ void LevelControl::AddAllyInBattle() {
       if (!on(lc.allies) && !on(lc.allies_dead)) free.push_back(cell);
     }
     if (free.empty()) {
-      toast(tr("toast.no_space"), false);
+      lc.model().Notify(tr("toast.no_space"), false);
       return;
     }
     if (free.size() == 1) lc.deactiveIfAllPositionFilled();

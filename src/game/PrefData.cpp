@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/settings/PlayerPrefs.h"
-#include "game/StoredNumber.h"
+#include "foundation/StoredNumber.h"
 
 using engine::PlayerPrefs;
 

@@ -1,6 +1,7 @@
 #include "game/SoundControl.h"
 
 #include "engine/scene/GameObject.h"
+#include "foundation/ButtonEffectLogic.h"
 #include "game/PrefData.h"
 
 SoundControl* SoundControl::instance = nullptr;
@@ -12,6 +13,9 @@ void SoundControl::Awake() {
   }
   instance = this;
   queue_sources.assign(sound_sources.begin(), sound_sources.end());
+  ButtonEffectLogic::clickSound = [] {
+    if (instance) instance->PlayShot(instance->click, 1);
+  };
 }
 
 void SoundControl::OnDestroy() {

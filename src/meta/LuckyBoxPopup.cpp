@@ -10,12 +10,11 @@
 #include "foundation/Utils.h"
 #include "game/LevelControl.h"
 #include "game/SoundControl.h"
-#include "game/StoredNumber.h"
 #include "meta/MetaActions.h"
 
 using namespace engine;
 
-int32_t LuckyBoxPopup::key_count() { return static_cast<int32_t>(readStoredNumber("key_count", 0, 0, 3)); }
+int32_t LuckyBoxPopup::key_count() { return LevelModel::keys(); }
 void LuckyBoxPopup::set_key_count(int32_t value) { engine::PlayerPrefs::SetInt("key_count", std::clamp(value, 0, 3)); }
 
 int64_t LuckyBoxPopup::DrawAmount(int64_t priceAnimal, int64_t priceHuman) {

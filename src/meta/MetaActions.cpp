@@ -45,7 +45,12 @@ void watchVideo(const Object* owner, AdsAdapter::where where, std::function<void
       failed, PrefData::level_unlock(), where);
 }
 
+// In a level its model stores the coins and the panel follows its announcement.
 void payCoins(int64_t amount, const GameObject* from) {
+  if (LevelControl::instance) {
+    LevelControl::instance->model().AddCoins(amount, from);
+    return;
+  }
   PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
   PanelMoney* panel = UIController::instace ? UIController::instace->panelMoney : nullptr;
   if (!panel) return;

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/text/Texts.h"
+#include "foundation/Saturating.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
 #include "game/LevelControl.h"
@@ -22,6 +23,8 @@
 #include "game/SoundControl.h"
 #include "meta/DailyReward.h"
 #include "meta/DictionaryPopup.h"
+#include "meta/GiftPopup.h"
+#include "meta/NewLevelPopup.h"
 #include "meta/LuckyBoxPopup.h"
 #include "meta/LuckyWheelPopup.h"
 #include "meta/NotiPopup.h"
@@ -76,6 +79,48 @@ void UIController::Awake() {
 
 void UIController::Start() {
   if (SoundControl::instance) SoundControl::instance->ChangeSoundVolume();
+}
+
+void UIController::listenTo(std::shared_ptr<LevelModel> model) {
+  namespace ev = level_events;
+  subscriptions_.clear();
+  model_ = std::move(model);
+  if (!model_) return;
+  LevelModel& m = *model_;
+  subscriptions_.push_back(m.on<ev::LevelLoading>([this](ev::LevelLoading&) { ReloadLevel(); }));
+  subscriptions_.push_back(m.on<ev::PricesChanged>([this](ev::PricesChanged&) { UpdateAddCoinText(); }));
+  subscriptions_.push_back(m.on<ev::WalletChanged>([this](ev::WalletChanged& e) {
+    WalletPanel* panel = e.wallet == Wallet::coin ? static_cast<WalletPanel*>(panelMoney)
+                         : e.wallet == Wallet::gem ? static_cast<WalletPanel*>(panelGem)
+                                                   : nullptr;
+    if (!panel) return;
+    panel->CountCoin(e.total);
+    if (e.from) panel->AnimatedFrom(e.from);
+  }));
+  subscriptions_.push_back(m.on<ev::UnitsMerged>([this](ev::UnitsMerged& e) {
+    if (e.newBest) ShowNewSummonTag();
+  }));
+  subscriptions_.push_back(m.on<ev::NewTierShown>([this](ev::NewTierShown& e) {
+    if (newLevelPopup) newLevelPopup->Show(std::vector<int>{e.kind == animal_type::human ? 1 : 0, e.tier});
+  }));
+  subscriptions_.push_back(m.on<ev::GemPurchaseMade>([this](ev::GemPurchaseMade&) { HideSummon(); }));
+  subscriptions_.push_back(m.on<ev::Notice>([this](ev::Notice& e) {
+    if (NotiPopup) NotiPopup->ShowNoti(e.text, e.success);
+  }));
+  subscriptions_.push_back(m.on<ev::LuckyBoxDue>([this](ev::LuckyBoxDue& e) {
+    ShowLuckyBox();
+    if (luckyBoxPopup) e.box = luckyBoxPopup->gameObject();
+  }));
+  subscriptions_.push_back(m.on<ev::ResultDue>([this](ev::ResultDue& e) {
+    if (!winPopup) return;
+    winPopup->Show(e.win);
+    e.shown = true;
+  }));
+  subscriptions_.push_back(m.on<ev::GiftWanted>([this](ev::GiftWanted&) {
+    if (giftPopup) giftPopup->Show();
+  }));
+  subscriptions_.push_back(m.on<ev::KeyFlightDue>([this](ev::KeyFlightDue& e) { e.slot = GetKey(); }));
+  subscriptions_.push_back(m.on<ev::KeyLanded>([this](ev::KeyLanded&) { AddKeyUI(); }));
 }
 
 void UIController::OnDestroy() {
@@ -246,11 +291,9 @@ void UIController::ShowAddCoin() {
       this, AdsAdapter::where::rw_add_coin_in_home,
       [](UIController& ui) {
         const int64_t amount = ui.coin_add_video;
-        PrefData::set_long_coin(PrefData::long_coin() + amount);
-        if (ui.panelMoney) {
-          ui.panelMoney->CountCoin(PrefData::long_coin());
-          if (ui.txt_add_coin) ui.panelMoney->AnimatedFrom(ui.txt_add_coin->gameObject());
-        }
+        // The model stores the coins and the panel counts them in from the offer's label.
+        if (ui.model_) ui.model_->AddCoins(amount, ui.txt_add_coin ? ui.txt_add_coin->gameObject() : nullptr);
+        else PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
         if (LevelControl::instance) LevelControl::instance->UpdateButtonBuy();
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "add_coin_home",
                                                  "add_coin_home", "coin", amount);

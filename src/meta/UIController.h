@@ -5,10 +5,12 @@
 // (offline earnings, daily reward, one-time offer, lucky wheel) one at a time.
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "foundation/EventChannel.h"
 
 namespace engine {
 class Text;
@@ -32,6 +34,7 @@ class NewMapPopup;
 class RatingPopup;
 class BonusLevelPopup;
 class Popup;
+class LevelModel;
 
 class UIController : public engine::Component {
  public:
@@ -77,6 +80,10 @@ class UIController : public engine::Component {
   engine::RoutineHandle ieWheelCountdown;
   int64_t coin_add_video = 0;
 
+  // Subscribes the HUD to the level: the wallet panels, the key slots, the toast and the popups
+  // follow what the model announces (handed by the game scene).
+  void listenTo(std::shared_ptr<LevelModel> model);
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -119,4 +126,6 @@ class UIController : public engine::Component {
   engine::Routine WheelCountdownRoutine();
   engine::Routine UpdateAddCoinLater();
   engine::RoutineHandle offlineCheck_;
+  std::shared_ptr<LevelModel> model_;
+  std::vector<EventChannel::Subscription> subscriptions_;
 };

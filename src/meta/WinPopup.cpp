@@ -30,9 +30,9 @@
 
 using namespace engine;
 
-bool WinPopup::isWin = true;
+bool& WinPopup::isWin = LevelModel::last_battle_won;
 std::vector<bool> WinPopup::win_chains;
-int64_t WinPopup::coin = 0;
+int64_t& WinPopup::coin = LevelModel::result_coin;
 
 void WinPopup::resetRun() {
   isWin = true;
@@ -96,7 +96,7 @@ void WinPopup::Show(std::any data) {
   getcoin = false;
   LevelControl* lc = LevelControl::instance;
   if (!lc) return;
-  lc->coin = Utils::GetNumberAround(lc->coin);
+  lc->model().SetLevelCoins(Utils::GetNumberAround(lc->coin));
   isWin = win;
   if (endlevel_fade) endlevel_fade->Play("endlevel_in");
 
@@ -184,12 +184,8 @@ void WinPopup::GetBonus() {
           next->transform().setLocalScale(Vec3::one());
         }
         if (p.txt_continue) p.txt_continue->text = tr("result.continue");
-        PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
-        UIController* ui = UIController::instace;
-        if (ui && ui->panelMoney) {
-          ui->panelMoney->CountCoin(PrefData::long_coin());
-          ui->panelMoney->AnimatedFrom(p.btn_bonus_coin);
-        }
+        if (LevelControl::instance) LevelControl::instance->model().AddCoins(amount, p.btn_bonus_coin);
+        else PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
         orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "bonus_win", "bonus_win",
                                                  "coin", amount);
         toast(Texts::format("common.coins_earned", {Utils::GetNumberAroundString(amount)}), true);
@@ -210,11 +206,7 @@ void WinPopup::Next() {
   if (ui && ui->panelMoney) ui->panelMoney->AnimatedFrom(btn_next);
   const bool win = isWin;
   if (win) {
-    PrefData::set_gem(saturatingAdd(PrefData::gem(), levelGems(*lc)));
-    if (ui && ui->panelGem) {
-      ui->panelGem->CountCoin(PrefData::gem());
-      if (txt_gem) ui->panelGem->AnimatedFrom(txt_gem->gameObject());
-    }
+    lc->model().AddGems(levelGems(*lc), txt_gem ? txt_gem->gameObject() : nullptr);
   }
   startRoutine(nextStep(win, PrefData::level_unlock() + 1));
 }

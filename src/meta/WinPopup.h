@@ -23,9 +23,11 @@ class LosePopup : public engine::Component {};
 class WinPopup : public Popup {
  public:
   // Per run.
-  static bool isWin;                 // the result the popup was last shown with; true at start
+  // isWin and coin are the level model's records of the run (LevelModel::last_battle_won and
+  // result_coin), which the game layer reads too.
+  static bool& isWin;                // the result the popup was last shown with; true at start
   static std::vector<bool> win_chains;  // every result shown in this run, oldest first
-  static int64_t coin;               // base of the bonus bar: x10Coin x the battle's coins
+  static int64_t& coin;              // base of the bonus bar: x10Coin x the battle's coins
   static void resetRun();
 
   int start_next_y = -420, end_next_y = -300;  // the next button before and after the bonus

@@ -339,7 +339,13 @@ void buildGameScene(const GameContent& content) {
     uic->key_slots.push_back(&slot->transform());
   }
 
-  auto* lc = GameObject::create("LevelControl")->addComponent<LevelControl>();
+  // The level's state lives in one model shared by the scene's components: the controller directs
+  // the level through it, the grid, the units and the tutorial report to it, the HUD listens to it.
+  auto model = std::make_shared<LevelModel>();
+  auto* lc = GameObject::create("LevelControl")->addComponent<LevelControl>(model);
+  uic->listenTo(model);
+  level->model = model.get();
+  grid->model = model.get();
   lc->txt_level = label("txt_level", &hud->transform(), {0, 760}, {600, 100}, "", 64);
   for (int i = 0; i < 10; ++i) {
     GameObject* mark = createUiObject("level_check" + std::to_string(i), &hud->transform(), {-270.0f + 60.0f * i, 680}, {40, 40});
@@ -361,6 +367,8 @@ void buildGameScene(const GameContent& content) {
 
   // The tutorial's overlay lies under the pre-battle UI, so the guided button shows above it.
   lc->tutorial = buildTutorial(ui);
+  lc->tutorial->model = model.get();
+  lc->tutorial->grid = grid;
   GameObject* startUi = createUiObject("start_ui", ui);
   startUi->getComponent<RectTransform>()->stretch();
   lc->start_ui = startUi;
@@ -454,6 +462,9 @@ void buildGameScene(const GameContent& content) {
   lc->gold_level_bonus->loop = true;
 
   buildPopups(ui, uic);
+  grid->btn_delete = uic->btn_delete;
+  grid->deletePopup = uic->deletePopup;
+  if (uic->deletePopup) uic->deletePopup->model = model.get();
   buildMetaPopups(ui, uic, content);
   uic->bonusLevelPopup = buildBonusLevelPopup(ui);
   buildToast(ui, uic);

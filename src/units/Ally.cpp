@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "game/SoundControl.h"
 #include "platform/Haptics.h"
 #include "platform/Outline.h"
@@ -31,13 +31,13 @@ void Ally::setColliders(bool gridCollider) {
 }
 
 const std::vector<Enemy*>* Ally::opponents() const {
-  return LevelControl::instance ? &LevelControl::instance->enemies : nullptr;
+  return model ? &model->enemies : nullptr;
 }
 
 void Ally::SetData(const UnitStats& data, bool /*is_merge*/, bool fromBtnBuy) {
   if (fromBtnBuy && par_appear) par_appear->Play();
   resetForSpawn(data, 0);
-  if (LevelControl::instance) LevelControl::instance->AddAlly(this);
+  if (model) model->RegisterAlly(this);
 }
 
 void Ally::Start() { startRoutine(StartRoutine()); }
@@ -72,7 +72,7 @@ void Ally::TakeDamageByArrow(int32_t dmg, Vec3) {
 void Ally::Dead() {
   dead = true;
   if (!win) playClip(die);
-  if (LevelControl::instance) LevelControl::instance->RemoveAlly(this, true);
+  if (model) model->AllyGone(this, true);
   if (SoundControl::instance) SoundControl::instance->PlayShot(SoundControl::instance->die, 1);
   setBarVisible(false);
   if (body) tween::kill(*body);

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "units/Ally.h"
 #include "units/ArrowEnemy.h"
 #include "units/Enemy.h"
@@ -92,11 +92,11 @@ Routine Arrow<Target>::shrinkAndHide() {
 }
 
 Enemy* ArrowAlly::nearestOpponent() const {
-  return LevelControl::instance ? units::Nearest(LevelControl::instance->enemies, transform().position()) : nullptr;
+  return model ? units::Nearest(model->enemies, transform().position()) : nullptr;
 }
 
 Ally* ArrowEnemy::nearestOpponent() const {
-  return LevelControl::instance ? units::Nearest(LevelControl::instance->allies, transform().position()) : nullptr;
+  return model ? units::Nearest(model->allies, transform().position()) : nullptr;
 }
 
 template class Arrow<Enemy>;

@@ -6,6 +6,8 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
+class LevelModel;
+
 namespace engine {
 class ParticleSystem;
 class Rigidbody;
@@ -15,6 +17,7 @@ class Collider;
 template <class Target>
 class Arrow : public engine::Component {
  public:
+  LevelModel* model = nullptr;  // the thrower's level: where its opponents are listed
   int32_t damage = 0;
   bool allyteam = true;
   bool trigger_target = false;

@@ -4,7 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Utils.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "units/Ally.h"
 
 void DeletePopup::Show(std::any data) {
@@ -21,7 +21,7 @@ void DeletePopup::Show(std::any data) {
 }
 
 void DeletePopup::Confirm() {
-  if (ally && LevelControl::instance) LevelControl::instance->RemoveAlly(ally);
+  if (ally && model) model->WantDelete(ally);
   ally = nullptr;
   Hide();
 }

@@ -11,8 +11,11 @@ class Image;
 }
 class Ally;
 
+class LevelModel;
+
 class DeletePopup : public Popup {
  public:
+  LevelModel* model = nullptr;  // the level the unit is deleted from (handed by the game scene)
   std::vector<std::string> animals, humans;  // icon per tier (evolution index)
   engine::Image* img_icon = nullptr;
   Ally* ally = nullptr;

@@ -15,12 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/Utils.h"
 #include "game/LevelBonus.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "game/PrefData.h"
 #include "game/SoundControl.h"
-#include "meta/LuckyBoxPopup.h"
-#include "meta/PanelMoney.h"
-#include "meta/UIController.h"
 #include "platform/Haptics.h"
 #include "units/Ally.h"
 #include "units/ArrowEnemy.h"
@@ -30,7 +27,7 @@
 using namespace engine;
 
 const std::vector<Ally*>* Enemy::opponents() const {
-  return LevelControl::instance ? &LevelControl::instance->allies : nullptr;
+  return model ? &model->allies : nullptr;
 }
 
 void Enemy::SetData(const UnitStats& data) {
@@ -39,7 +36,7 @@ void Enemy::SetData(const UnitStats& data) {
     key_drop->setActive(false);
     key_drop->transform().setParent(&transform(), false);
   }
-  if (LevelControl::instance) LevelControl::instance->AddEnemy(this);
+  if (model) model->RegisterEnemy(this);
 }
 
 void Enemy::Start() { startRoutine(StartRoutine()); }
@@ -66,12 +63,10 @@ int64_t Enemy::HitReward(int32_t dmg) {
 
 void Enemy::TakeDamage(int32_t dmg, bool) {
   if (curhp <= 0) return;
-  LevelControl* lc = LevelControl::instance;
   curhp -= LevelBonus::instance ? hp / 2 : dmg;
-  int64_t amount = LevelBonus::instance && lc ? std::min(lc->price_animal, lc->price_human) : HitReward(dmg);
-  if (lc) lc->coin += amount;
-  PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
-  if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+  int64_t amount = LevelBonus::instance && model ? std::min(model->price_animal, model->price_human) : HitReward(dmg);
+  if (model) model->EarnHitCoins(amount);
+  else PrefData::set_long_coin(saturatingAdd(PrefData::long_coin(), amount));
   // A blow that pays nothing (no damage) is no resource flow; the warehouse refuses such amounts.
   if (amount > 0)
     orvex::OrvexXJox::Instance().LogResource(PrefData::level_unlock() + 1, orvex::FlowType::Source, "enemy_die", "enemy_die", "coin", amount);
@@ -137,7 +132,7 @@ void Enemy::Dead() {
     Vec3 p = k.localPosition();
     p.y = 1;
     k.setLocalPosition(p);
-    if (UIController::instace) UIController::instace->AddKeyData();
+    if (model) model->AddKey();
     // A random point on the unit sphere.
     Vec3 v;
     do {
@@ -150,23 +145,28 @@ void Enemy::Dead() {
       if (Enemy* e = self.get(); e && e->gameObject()->activeInHierarchy()) e->startRoutine(e->keyFlight(key));
     });
   }
-  if (LevelControl::instance) LevelControl::instance->RemoveEnemy(this, true);
+  if (model) model->EnemyGone(this, true);
   if (ondead) ondead();
 }
 
 Routine Enemy::keyFlight(Ref<GameObject> key) {
   co_await wait(1.0);
-  if (LuckyBoxPopup::key_count() > 2 || !key) co_return;
-  UIController* ui = UIController::instace;
-  Transform* slot = ui ? ui->GetKey() : nullptr;
+  if (LevelModel::keys() > 2 || !key) co_return;
+  level_events::KeyFlightDue due;
+  if (model) model->events.publish(due);
+  Transform* slot = due.slot;
   Vec3 to = slot ? slot->position() : key->transform().position();
   Transform& k = key->transform();
   Ref<GameObject> keyRef = key;
+  LevelModel* level = model;
   tween::scale(k, 0.2f, 2.0).ease(Ease::Linear);
-  tween::move(k, to, 2.0).ease(Ease::Linear).onComplete([keyRef] {
-    tween::delayedCall(0.2, [keyRef] {
-      if (UIController::instace) UIController::instace->AddKeyUI();
-      if (GameObject* g = keyRef.get()) g->setActive(false);
+  tween::move(k, to, 2.0).ease(Ease::Linear).onComplete([keyRef, level] {
+    tween::delayedCall(0.2, [keyRef, level] {
+      // The key is an object of the level's scene: while it is there, so is the model.
+      if (GameObject* g = keyRef.get()) {
+        if (level) level->events.publish(level_events::KeyLanded{});
+        g->setActive(false);
+      }
     }, false);
   });
 }

@@ -220,6 +220,7 @@ Routine Fighter<O, P>::throwLoop() {
       throw_objects_queue.pop_front();
       throw_objects_queue.push_back(projectile);
       Vec3 from = throw_position ? throw_position->position() : transform().position();
+      projectile->model = model;
       projectile->SetMove(throwsForAllies(), from, target.get(), damage, throw_speed);
     }
     if (target) faceTo(target->transform().position());

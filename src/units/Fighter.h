@@ -22,9 +22,14 @@ class Image;
 inline constexpr const char* kHandBonePath =
     "Armature.001/hong/bung/nguc/quai xanh phai/bap tay phai/cang tay phai/ban tay phai/ban tay phai_end";
 
+class LevelModel;
+
 template <class Opponent, class Projectile>
 class Fighter : public engine::Component {
  public:
+  // The level this unit fights in: it registers there and reports its death (handed by whoever
+  // sets the unit up; none outside a level).
+  LevelModel* model = nullptr;
   animal_type animalType = animal_type::animal;
   ::evolution evolution = ::evolution::e1;
   int32_t hp = 10;

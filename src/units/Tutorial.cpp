@@ -11,10 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/GridSelection.h"
-#include "game/LevelControl.h"
+#include "game/LevelModel.h"
 #include "game/PrefData.h"
-#include "meta/PanelMoney.h"
-#include "meta/UIController.h"
 #include "units/Ally.h"
 #include "units/UnitFigure.h"
 
@@ -52,8 +50,8 @@ void Tutorial::LoadLevel(int level_index) {
     // An unreadable stored level also reads as 0, but it is a player with progress: never replace
     // their coins because of it.
     if (PrefData::level_unlock_readable()) {
-      PrefData::set_long_coin(30);
-      if (UIController::instace && UIController::instace->panelMoney) UIController::instace->panelMoney->CountCoin(PrefData::long_coin());
+      if (model) model->SetCoins(30);
+      else PrefData::set_long_coin(30);
     }
     // The guided purchase is offered until it has been made. Offering it again after a restart or a
     // lost try would ask for a price that grows with every unit bought (22, then 82) against the
@@ -80,27 +78,27 @@ void Tutorial::LoadLevel(int level_index) {
   }
 }
 
-static size_t allyCount() { return LevelControl::instance ? LevelControl::instance->allies.size() : 0; }
+static size_t allyCount(const LevelModel* model) { return model ? model->allies.size() : 0; }
 
 void Tutorial::OnClickBuyHuman() {
   setActive(fade_button, false);
   showHand(btn_buy_human, false);
-  in_tutorial = PrefData::level_unlock() == 0 && allyCount() < 3;
+  in_tutorial = PrefData::level_unlock() == 0 && allyCount(model) < 3;
   Ref<Tutorial> self(this);
   tween::delayedCall(0.5, [self] {
     Tutorial* t = self.get();
-    if (t && PrefData::level_unlock() == 0 && allyCount() == 2) setActive(t->arrow_move_animal, true);
+    if (t && PrefData::level_unlock() == 0 && allyCount(t->model) == 2) setActive(t->arrow_move_animal, true);
   });
 }
 
 void Tutorial::OnClickBuyAnimal() {
   setActive(fade_button, false);
   showHand(btn_buy_animal, false);
-  in_tutorial = PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount() < 4;
+  in_tutorial = PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount(model) < 4;
   Ref<Tutorial> self(this);
   tween::delayedCall(0.5, [self] {
     Tutorial* t = self.get();
-    if (t && PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount() > 2) setActive(t->arrow_merge, true);
+    if (t && PrefData::level_unlock() == 1 && PrefData::animal_level() == 1 && allyCount(t->model) > 2) setActive(t->arrow_merge, true);
   });
 }
 
@@ -131,7 +129,7 @@ static Vec3 figureMiddle(const Ally* a) {
 }
 
 void Tutorial::placeMergeArrow() {
-  LevelControl* lc = LevelControl::instance;
+  LevelModel* lc = model;
   if (!lc) return;
   // The first pair of the same kind and tier (as a merge needs), from the one farther left.
   for (size_t i = 0; i < lc->allies.size(); ++i)
@@ -149,13 +147,13 @@ void Tutorial::placeMergeArrow() {
 // From the ranged unit to the free cell farthest back in its column, where it fights from behind
 // the melee units.
 void Tutorial::placeMoveArrow() {
-  LevelControl* lc = LevelControl::instance;
-  if (!lc || !lc->grid) return;
-  const std::vector<Transform*>& cells = lc->grid->grids;
+  LevelModel* lc = model;
+  if (!lc || !grid) return;
+  const std::vector<Transform*>& cells = grid->grids;
   constexpr int kColumns = 5;
   for (Ally* a : lc->allies) {
     if (a->animalType != animal_type::human) continue;
-    int index = lc->grid->indexOf(a->grid);
+    int index = grid->indexOf(a->grid);
     if (index < 0) return;
     for (int back = static_cast<int>(cells.size()) - kColumns + index % kColumns; back > index; back -= kColumns) {
       Transform* cell = cells[static_cast<size_t>(back)];

@@ -4,8 +4,14 @@
 // current step is done.
 #include "engine/scene/Component.h"
 
+class LevelModel;
+class GridSelection;
+
 class Tutorial : public engine::Component {
  public:
+  // The level whose units the lessons point at, and its grid (handed by the game scene).
+  LevelModel* model = nullptr;
+  GridSelection* grid = nullptr;
   engine::GameObject* btn_buy_human = nullptr;
   engine::GameObject* btn_not_huy_human = nullptr;
   engine::GameObject* btn_buy_animal = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "game/LevelControl.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
 
@@ -194,12 +193,10 @@ std::optional<Figure> of(const Ally& ally) { return unitFigure(ally, false); }
 std::optional<Figure> of(const Enemy& enemy) { return unitFigure(enemy, true); }
 std::optional<Figure> standing(const Ally& ally) { return unitFigure(ally, false, false); }
 
-Ally* allyAt(Vec2 screen, bool bystanding, const Ally* except) {
-  LevelControl* lc = LevelControl::instance;
-  if (!lc) return nullptr;
+Ally* allyAt(Vec2 screen, const std::vector<Ally*>& allies, bool bystanding, const Ally* except) {
   Ally* best = nullptr;
   float bestDepth = 0;
-  for (Ally* a : lc->allies) {
+  for (Ally* a : allies) {
     if (!a || a == except || a->dead || !a->gameObject()->activeInHierarchy()) continue;
     std::optional<Figure> f = bystanding ? standing(*a) : of(*a);
     if (!f || !f->contains(screen)) continue;

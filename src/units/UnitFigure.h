@@ -88,7 +88,7 @@ std::optional<Figure> of(const Enemy& enemy);
 std::optional<Figure> standing(const Ally& ally);
 // The living ally whose figure or ring holds the screen point, the one drawn in front; null if none.
 // By `standing` figures instead when asked (where the automation aims). `except` (the held unit)
-// is passed over.
-Ally* allyAt(engine::Vec2 screen, bool standing = false, const Ally* except = nullptr);
+// is passed over. `allies` is the level's living registry.
+Ally* allyAt(engine::Vec2 screen, const std::vector<Ally*>& allies, bool standing = false, const Ally* except = nullptr);
 
 }  // namespace unit_figure

@@ -109,13 +109,17 @@ std::optional<Vec2> PointerDriver::unitPoint(const Ally& ally) {
   // tried on the unit's standing figure first, where the stand-in shapes would show it too, so
   // that a script presses the same pixels with or without the art folder (where a held unit
   // stands depends on the press); then on the drawn figure.
+  auto livingAllies = []() -> const std::vector<Ally*>& {
+    static const std::vector<Ally*> none;
+    return LevelControl::instance ? LevelControl::instance->allies : none;
+  };
   const std::optional<unit_figure::Figure> standing = unit_figure::standing(ally), drawn = unit_figure::of(ally);
   for (const std::optional<unit_figure::Figure>* f : {&standing, &drawn}) {
     if (!*f) continue;
     const engine::Rect& r = (*f)->rect;
     for (float fy : {0.5f, 0.35f, 0.2f, 0.1f, 0.65f, 0.8f, 0.92f})
       for (float fx : {0.5f, 0.3f, 0.7f})
-        if (Vec2 p{r.x + r.w * fx, r.y + r.h * fy}; (f == &drawn || unit_figure::allyAt(p, true) == &ally) && picks(p)) return p;
+        if (Vec2 p{r.x + r.w * fx, r.y + r.h * fy}; (f == &drawn || unit_figure::allyAt(p, livingAllies(), true) == &ally) && picks(p)) return p;
     if (picks((*f)->ringCentre)) return (*f)->ringCentre;
   }
   // Units the grid's picker does not list (a bonus layout's) are found by their colliders.

@@ -1,4 +1,4 @@
-#include "game/StoredNumber.h"
+#include "foundation/StoredNumber.h"
 
 #include <charconv>
 #include <unordered_map>
