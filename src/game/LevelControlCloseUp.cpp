@@ -18,13 +18,13 @@ Routine LevelControl::IEPanCamera(Ally* allyRaw, bool showNewLevel, int newLevel
     if (a != ally.get()) a->gameObject()->setActive(false);
   if (camera) {
     float h = ally->evolution <= ::evolution::e7 ? 2.0f : 3.0f;
-    // The camera keeps looking at the middle of the new unit's figure while it flies round to
-    // the front of it, so the close-up shows the unit all the way, never the field behind it.
-    Vec3 middle = ally->transform().position() +
-                  Vec3{0, unit_figure::height(ally->animalType, ally->transform().lossyScale().y) / 2, 0};
-    auto lookAtUnit = [this, middle] {
-      Vec3 dir = middle - camera->position();
-      if (dir.sqrMagnitude() > 1e-4f) camera->setRotation(Quat::lookRotation(dir));
+    // The camera keeps looking at the middle of the new unit's figure as drawn (grown to its
+    // full size, scale 1) while it flies round to the front of it, so the close-up shows the
+    // unit all the way, never the field behind it.
+    const Vec3 feet = ally->transform().position();
+    const float tall = unit_figure::figureHeight(ally->animalType, static_cast<int>(ally->evolution), false, 1.0f);
+    auto lookAtUnit = [this, feet, tall] {
+      if ((feet - camera->position()).sqrMagnitude() > 1e-4f) camera->setRotation(unit_figure::lookingAtFigure(camera->position(), feet, tall));
     };
     // A tap anywhere skips what is left of the close-up: the camera is home at once and the
     // popup follows. Without one the timing is the full flight, hold and return.

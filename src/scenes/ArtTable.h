@@ -13,7 +13,7 @@ struct ArtTable {
   static constexpr auto kIcons = std::to_array<const char*>({
       "coin",       "gem",      "key",    "chest", "gift", "wheel", "calendar", "summon",    "collection", "settings", "delete",
       "video",      "lock",     "star",   "win",   "loss", "money_bag", "check", "cloud", "swords", "sparkle", "heart", "hand",
-      "tree",       "pine",     "rock"});
+      "tree",       "pine",     "rock",  "arrow"});
   static constexpr std::array<const char*, 4> kUnitLists{"animal", "human", "enemy_animal", "enemy_human"};
 
   std::map<std::string, std::string> codes;  // name -> code point

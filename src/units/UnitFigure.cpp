@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/LevelModel.h"
 #include "units/Ally.h"
 #include "units/Enemy.h"
 
@@ -28,6 +29,43 @@ std::function<std::optional<Rect>(const std::string&)>& boxes() {
 std::vector<float>& scales(::animal_type kind) {
   static std::vector<float> animal, human;
   return kind == ::animal_type::human ? human : animal;
+}
+
+// Per picture list (ally and enemy, animal and human): the drawn growth of each tier, made again
+// whenever a source of sizes or proportions changes.
+std::vector<float>& growths(::animal_type kind, bool enemy) {
+  static std::vector<float> lists[4];
+  return lists[(kind == ::animal_type::human ? 1 : 0) + (enemy ? 2 : 0)];
+}
+void forgetGrowths() {
+  for (bool enemy : {false, true})
+    for (::animal_type k : {::animal_type::animal, ::animal_type::human}) growths(k, enemy).clear();
+}
+constexpr int kTiers = 15;
+
+bool boxed(const Rect& box) { return box.x != kWholePicture.x || box.y != kWholePicture.y || box.w != kWholePicture.w || box.h != kWholePicture.h; }
+
+const std::vector<float>& growthList(::animal_type kind, bool enemy) {
+  std::vector<float>& g = growths(kind, enemy);
+  if (!g.empty()) return g;
+  // Heights (at scale 1) as the tiers' factors make them, each capped where its picture's figure
+  // would be wider than a cell's pitch; then every tier is kept above the one below (lowering those
+  // below a capped one) and at most a step above it.
+  const float base = height(kind, 1) * kBoxedShare;
+  std::vector<float> h(kTiers, base);
+  for (int t = 0; t < kTiers; ++t) {
+    const std::string picture = pictureName(kind, t, enemy);
+    const Rect box = figureBox(picture);
+    if (!boxed(box)) continue;
+    const float natural = base * std::clamp(tierScale(kind, t), 0.1f, 10.0f);
+    const float wide = aspect(picture) * box.w / box.h;  // width over height of the figure
+    h[static_cast<size_t>(t)] = std::min(natural, kCellWidth / std::max(wide, 0.1f));
+  }
+  for (int t = kTiers - 2; t >= 0; --t) h[static_cast<size_t>(t)] = std::min(h[static_cast<size_t>(t)], h[static_cast<size_t>(t) + 1] * 0.99f);
+  for (int t = 1; t < kTiers; ++t) h[static_cast<size_t>(t)] = std::min(h[static_cast<size_t>(t)], h[static_cast<size_t>(t) - 1] * kTierStep);
+  g.resize(kTiers);
+  for (int t = 0; t < kTiers; ++t) g[static_cast<size_t>(t)] = h[static_cast<size_t>(t)] / base;
+  return g;
 }
 
 // The camera's projection, as Camera::WorldToScreenPoint does it, kept in view space so that
@@ -63,10 +101,87 @@ std::optional<Figure> unitFigure(const Unit& u, bool enemy, bool boxed = true) {
   const std::string picture = pictureName(u.animalType, static_cast<int>(u.evolution), enemy);
   if (!boxed) return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture));
   const int tier = static_cast<int>(u.evolution);
-  return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture), figureBox(picture), tierScale(u.animalType, tier));
+  return layout(*cam, *u.body, anim, u.animalType, enemy, aspect(picture), figureBox(picture), figureGrowth(u.animalType, tier, enemy));
+}
+
+// The spread of the battle's figures, made again whenever anything has moved.
+struct Crowd {
+  const LevelModel* level = nullptr;
+  uint64_t changes = ~uint64_t{0};
+  std::vector<const Transform*> roots;
+  std::vector<Vec3> offsets;
+};
+
+void spreadCrowd(Crowd& c, const LevelModel& lc) {
+  c.roots.clear();
+  std::vector<Vec3> at;
+  // Worked out where the ground's depth is shrunk so that both gaps are kCrowdGapX.
+  constexpr float squeeze = kCrowdGapX / kCrowdGapZ;
+  auto add = [&](const auto& units) {
+    for (const auto* u : units)
+      if (u && u->gameObject()->activeInHierarchy()) {
+        c.roots.push_back(&u->transform());
+        const Vec3 p = u->transform().position();
+        at.push_back({p.x, 0, p.z * squeeze});
+      }
+  };
+  add(lc.allies);
+  add(lc.enemies);
+  const size_t n = at.size();
+  c.offsets.assign(n, Vec3{});
+  // A few rounds of pushing every too-close pair apart on the ground, each by half the lack; units
+  // standing on one point part along a direction fixed by their order, so no figure jumps about.
+  for (int round = 0; round < 8; ++round)
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) {
+        Vec3 d = (at[i] + c.offsets[i]) - (at[j] + c.offsets[j]);
+        d.y = 0;
+        float dist = std::sqrt(d.x * d.x + d.z * d.z);
+        if (dist >= kCrowdGapX) continue;
+        if (dist < 1e-3f) {
+          const float a = static_cast<float>(i * 7 + j * 3) * 2.39996f;
+          d = {std::cos(a), 0, std::sin(a)};
+        } else {
+          d = d / dist;
+        }
+        const float push = (kCrowdGapX - dist) * 0.4f;  // most of the lack, shared by the two
+        c.offsets[i] += d * push;
+        c.offsets[j] -= d * push;
+        for (size_t k : {i, j}) {
+          Vec3& o = c.offsets[k];
+          const float m = std::sqrt(o.x * o.x + o.z * o.z / (squeeze * squeeze));
+          if (m > kCrowdReach) o = o * (kCrowdReach / m);
+        }
+      }
+  for (Vec3& o : c.offsets) o.z /= squeeze;
 }
 
 }  // namespace
+
+Vec3 crowdSpread(const Transform& root, const LevelModel* lc) {
+  if (!lc || !lc->battle_started) return {};
+  static Crowd crowd;
+  if (crowd.level != lc || crowd.changes != Transform::changeCount()) {
+    spreadCrowd(crowd, *lc);
+    crowd.level = lc;
+    crowd.changes = Transform::changeCount();
+  }
+  for (size_t i = 0; i < crowd.roots.size(); ++i)
+    if (crowd.roots[i] == &root) return crowd.offsets[i];
+  return {};
+}
+
+Quat lookingAtFigure(Vec3 eye, Vec3 feet, float h) {
+  Vec3 aim = feet + Vec3{0, h / 2, 0};
+  Quat look = Quat::identity();
+  for (int i = 0; i < 4; ++i) {  // the camera's up depends on where it looks: a few rounds settle it
+    Vec3 dir = aim - eye;
+    if (dir.sqrMagnitude() < 1e-8f) break;
+    look = Quat::lookRotation(dir);
+    aim = feet + (look * Vec3{0, 1, 0}) * (h / 2);
+  }
+  return look;
+}
 
 float height(::animal_type kind, float scale) { return kHeight * std::fabs(scale) * (kind == ::animal_type::human ? 1.05f : 1.0f); }
 
@@ -83,7 +198,10 @@ std::string pictureName(::animal_type kind, int tier, bool enemy) {
   return std::string(enemy ? "enemy_" : "") + (kind == ::animal_type::human ? "human" : "animal") + "_e" + std::to_string(tier + 1);
 }
 
-void setAspectSource(std::function<float(const std::string&)> source) { aspects() = std::move(source); }
+void setAspectSource(std::function<float(const std::string&)> source) {
+  aspects() = std::move(source);
+  forgetGrowths();
+}
 
 float aspect(const std::string& picture) {
   float a = aspects() ? aspects()(picture) : 1.0f;
@@ -93,6 +211,17 @@ float aspect(const std::string& picture) {
 void setTierScales(std::vector<float> animal, std::vector<float> human) {
   scales(::animal_type::animal) = std::move(animal);
   scales(::animal_type::human) = std::move(human);
+  forgetGrowths();
+}
+
+float figureGrowth(::animal_type kind, int tier, bool enemy) {
+  if (tier < 0 || tier >= kTiers) return tierScale(kind, tier);
+  return growthList(kind, enemy)[static_cast<size_t>(tier)];
+}
+
+float figureHeight(::animal_type kind, int tier, bool enemy, float scale) {
+  const bool isBoxed = boxed(figureBox(pictureName(kind, tier, enemy)));
+  return height(kind, scale) * (isBoxed ? kBoxedShare * std::clamp(figureGrowth(kind, tier, enemy), 0.1f, 10.0f) : 1.0f);
 }
 
 float tierScale(::animal_type kind, int tier) {
@@ -101,7 +230,10 @@ float tierScale(::animal_type kind, int tier) {
   return std::isfinite(v) && v > 0 ? v : 1.0f;
 }
 
-void setFigureBoxSource(std::function<std::optional<Rect>(const std::string&)> source) { boxes() = std::move(source); }
+void setFigureBoxSource(std::function<std::optional<Rect>(const std::string&)> source) {
+  boxes() = std::move(source);
+  forgetGrowths();
+}
 
 Rect figureBox(const std::string& picture) {
   std::optional<Rect> b = boxes() ? boxes()(picture) : std::nullopt;
@@ -124,6 +256,8 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   Vec3 sc = t.lossyScale();
   f.scale = std::max(0.05f, std::fabs(sc.y));
   Vec3 pos = t.position();
+  if (const Ally* a = t.gameObject()->getComponentInParent<Ally>()) pos += crowdSpread(a->transform(), a->model);
+  else if (const Enemy* e = t.gameObject()->getComponentInParent<Enemy>()) pos += crowdSpread(e->transform(), e->model);
   f.state = ModelPose::stateOf(anim);
   f.pose = ModelPose::of(anim);
   float len = anim ? std::max(anim->currentClipLength(), 1e-3f) : 1.0f;
@@ -138,8 +272,7 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   f.side = f.flip ? 1.0f : -1.0f;
 
   // The figure (the picture's box) is as tall as the tier makes it and as wide as the box is.
-  const bool boxed = box.x != kWholePicture.x || box.y != kWholePicture.y || box.w != kWholePicture.w || box.h != kWholePicture.h;
-  float h = height(kind, f.scale) * (boxed ? kBoxedShare * std::clamp(tierGrowth, 0.1f, 10.0f) : 1.0f);
+  float h = height(kind, f.scale) * (boxed(box) ? kBoxedShare * std::clamp(tierGrowth, 0.1f, 10.0f) : 1.0f);
   float w = h * pictureAspect * box.w / box.h;
   switch (f.state) {
     case ModelPose::State::Idle:
@@ -174,8 +307,12 @@ std::optional<Figure> layout(const Camera& cam, const Transform& t, const Animat
   const float pw = f.rect.w / box.w, ph = f.rect.h / box.h;
   const float left = f.flip ? 1 - box.x - box.w : box.x;
   f.picture = {f.rect.x - left * pw, f.rect.y - box.y * ph, pw, ph};
-  // A unit held by the pointer is drawn over the others.
-  f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : mid.z;
+  // Figures stand up on the screen, so the one whose feet are nearer covers the other, however
+  // tall either is: the order goes by the spot on the ground (not by the figure's middle, which
+  // put a tall figure in front of a short one standing just ahead of it). A unit held by the
+  // pointer is drawn over the others.
+  const float ground = view.toView(f.ground).z;
+  f.depth = f.state == ModelPose::State::Fly ? mid.z - 4 : ground;
 
   // The ring: its screen ellipse through the projections of its four extreme points.
   Vec3 g = view.toView(f.ground);

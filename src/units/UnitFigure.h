@@ -22,6 +22,7 @@ class Transform;
 }  // namespace engine
 class Ally;
 class Enemy;
+class LevelModel;
 
 namespace unit_figure {
 
@@ -29,6 +30,10 @@ inline constexpr float kHeight = 1.9f;  // world units at scale 1
 inline constexpr float kRingX = 0.62f, kRingZ = 0.5f;  // the ring's half axes at scale 1
 
 float height(::animal_type kind, float scale);
+// The rotation of a camera at `eye` that puts the middle of a figure `height` tall standing at
+// `feet` in the middle of its picture: figures stand up on the screen, so that middle lies half
+// the height above the feet along the camera's own up, not straight up in the world.
+engine::Quat lookingAtFigure(engine::Vec3 eye, engine::Vec3 feet, float height);
 // The screen rectangle (pixels, y down) of a figure of `height` standing at `feet`, or nothing
 // when the feet are behind the camera. `depth` receives the feet's distance in front of it.
 std::optional<engine::Rect> screenRect(const engine::Camera& cam, engine::Vec3 feet, float height, float* depth = nullptr);
@@ -54,13 +59,31 @@ inline constexpr float kBoxedShare = 0.8f;
 // by its tier's factor here; the battle itself is not touched.
 void setTierScales(std::vector<float> animal, std::vector<float> human);
 float tierScale(::animal_type kind, int tier);
+// The growth a figure is drawn with, on the grid and in battle alike: its tier's factor, held down
+// so that no figure of its list is wider than kCellWidth (a cell and a little of the gap to the
+// next, so that it never reaches into the neighbour cells), while a higher tier still stands
+// taller than the one below (and at most kTierStep taller, so that a list held down by one wide
+// picture grows evenly after it). 1 without a picture box.
+inline constexpr float kCellWidth = 1.9f, kTierStep = 1.08f;
+float figureGrowth(::animal_type kind, int tier, bool enemy);
+// How tall a unit's figure is drawn standing (body scale `scale`), the picture's box sized by its
+// tier's growth; the stand-in shapes' height without the pictures' boxes.
+float figureHeight(::animal_type kind, int tier, bool enemy, float scale);
+
+// In battle, figures crowding one spot (melee units closing on the same foe) are drawn spread
+// apart on the ground, where they can be kCrowdGapX apart across the screen or kCrowdGapZ along
+// the ground away from the camera (a figure standing up on the screen hides more of the ground
+// behind it than beside it), and at most kCrowdReach from where the unit really is: only the
+// picture moves, the battle is not touched. Zero off battle.
+inline constexpr float kCrowdGapX = 1.3f, kCrowdGapZ = 1.9f, kCrowdReach = 1.2f;
+engine::Vec3 crowdSpread(const engine::Transform& unitRoot, const LevelModel* level);
 
 struct Figure {
   engine::Rect rect;           // the figure as seen (the picture's opaque box), screen pixels (y down)
   engine::Rect picture;        // the whole picture as drawn, margins and all
   engine::Vec2 ringCentre;     // the ring on the ground, as a screen ellipse
   engine::Vec2 ringRadii;
-  float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others)
+  float depth = 0;             // drawing order: the smaller, the nearer (drawn over the others); the feet's spot
   // What the renderer needs besides.
   ModelPose::State state = ModelPose::State::Idle;
   ModelPose pose;

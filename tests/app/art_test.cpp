@@ -38,7 +38,7 @@ TEST(ArtTest, EveryEntryOfTheTableDecodesAfterSetup) {
   }
   // The scenes' own names for table pictures.
   EXPECT_TRUE(lib.has("trash"));
-  EXPECT_FALSE(lib.has("arrow"));
+  EXPECT_TRUE(lib.has("arrow"));  // the lessons' arrows and the pointers are a picture too
 }
 
 TEST(ArtTest, WithoutTheFolderNothingLoadsAndOneWarningSaysSo) {

@@ -5,6 +5,7 @@
 // when held). Projectiles, dropped keys and the gift are pictures too; the ground is striped.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "units/ModelPose.h"
 #include "app/desktop/PictureCache.h"
@@ -27,6 +28,7 @@ namespace app {
 namespace {
 
 const SDL_Color kAllyTeam{60, 150, 255, 255}, kEnemyTeam{235, 60, 50, 255};
+constexpr int kOuterColumns = 7;  // scenery columns beyond the field's own on each side
 
 struct UnitView {
   std::string picture;
@@ -87,7 +89,7 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   std::optional<unit_figure::Figure> fig =
       unit_figure::layout(*cam, o->transform(), anim, unit->human ? ::animal_type::human : ::animal_type::animal, unit->enemy,
                           pictures_->aspect(unit->picture), unit_figure::figureBox(unit->picture),
-                          unit_figure::tierScale(unit->human ? ::animal_type::human : ::animal_type::animal, unit->tier));
+                          unit_figure::figureGrowth(unit->human ? ::animal_type::human : ::animal_type::animal, unit->tier, unit->enemy));
   if (!fig) return true;
   const float scale = fig->scale, alpha = fig->alpha, ppu = fig->ppu;
   const float width = fig->width, height = fig->tall;
@@ -122,7 +124,7 @@ bool SceneRenderer::addFigure(const ShapeRenderer& sr, const Animator* anim) {
   pic.angle = fig->angle;
   pic.flip = fig->flip;
   pic.mod = SDL_Color{255, 255, 255, static_cast<Uint8>(255 * alpha)};
-  if (unit->flash) pic.flash = 170;
+  if (unit->flash) pic.flash = 100;  // a hint of white: a foe hit over and over still shows who it is
   list_.picture(pic);
   figures_.push_back({unit->root, {fig->rect.x + view_.shift.x, fig->rect.y + view_.shift.y, fig->rect.w, fig->rect.h}});
   if (fig->state != ModelPose::State::Die && !sr.label.empty()) {
@@ -281,30 +283,40 @@ void SceneRenderer::addScenery(Vec3 c, float depth, Color ground, uint32_t seed)
     float height;
     const char* name;
   };
-  Spot spots[20];
-  int n = 0;
+  std::vector<Spot> spots;
+  spots.reserve(24);
   auto jitter = [&seed](float range) {
     seed = seed * 1664525u + 1013904223u;
     return (static_cast<float>(seed >> 24) / 255.0f - 0.5f) * range;
   };
   const float farZ = c.z + depth / 2;
   for (int i = 0; i < 10; ++i)
-    spots[n++] = {{c.x - 15.75f + 3.5f * static_cast<float>(i) + jitter(1.2f), c.y, farZ + 1.5f + jitter(2.0f)}, 4.2f + jitter(1.2f),
-                  kinds[i % 3 == 1]};
+    spots.push_back({{c.x - 15.75f + 3.5f * static_cast<float>(i) + jitter(1.2f), c.y, farZ + 1.5f + jitter(2.0f)}, 4.2f + jitter(1.2f),
+                     kinds[i % 3 == 1]});
   for (int side = -1; side <= 1; side += 2)
     for (int j = 0; j < 5; ++j)
-      spots[n++] = {{c.x + static_cast<float>(side) * (10.5f + jitter(1.5f)), c.y, farZ - 2.5f - 3.2f * static_cast<float>(j)},
-                    3.6f + jitter(1.0f), kinds[(j + (side > 0)) % 2]};
-  std::sort(spots, spots + n, [](const Spot& a, const Spot& b) { return a.feet.z > b.feet.z; });
-  for (int i = 0; i < n; ++i) {
-    Vec3 fv = view_.toView(spots[i].feet);
+      spots.push_back({{c.x + static_cast<float>(side) * (10.5f + jitter(1.5f)), c.y, farZ - 2.5f - 3.2f * static_cast<float>(j)},
+                       3.6f + jitter(1.0f), kinds[(j + (side > 0)) % 2]});
+  // Beyond those, a looser wood on both sides from the far end to behind the camera's home, seen
+  // in windows wider than the portrait one (what falls outside the screen is not drawn).
+  for (int side = -1; side <= 1; side += 2)
+    for (int k = 0; k <= kOuterColumns; ++k)
+      for (int j = k == 0 ? 5 : -1; j < 10; ++j) {
+        const float x = c.x + static_cast<float>(side) * (10.5f + 4.2f * static_cast<float>(k) + jitter(2.4f));
+        const float z = farZ + 1.5f - 3.6f * static_cast<float>(j) - 1.8f * static_cast<float>(k % 2) + jitter(1.6f);
+        spots.push_back({{x, c.y, z}, 3.8f + jitter(1.4f), kinds[(j + k) % 2]});
+      }
+  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.feet.z > b.feet.z; });
+  for (const Spot& spot : spots) {
+    Vec3 fv = view_.toView(spot.feet);
     if (fv.z < view_.nearZ) continue;
     SDL_FPoint base = view_.project(fv);
-    float h = spots[i].height * view_.pixelsPerUnit(fv.z);
+    float h = spot.height * view_.pixelsPerUnit(fv.z);
     if (h < 2) continue;
-    float w = h * pictures_->aspect(spots[i].name);
+    float w = h * pictures_->aspect(spot.name);
+    if (base.x + w / 2 < 0 || base.x - w / 2 > view_.width || base.y < 0 || base.y - h > view_.height) continue;  // off screen
     PictureOp pic;
-    pic.name = spots[i].name;
+    pic.name = spot.name;
     pic.rect = {base.x - w / 2, base.y - h * 0.95f, w, h};
     pic.mod = toSdl(tint);
     list_.picture(pic);

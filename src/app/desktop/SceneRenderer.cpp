@@ -274,6 +274,16 @@ void SceneRenderer::addParticles(const ParticleSystem& ps) {
   bool puffs = smoke && pictures_ && pictures_->has("cloud");
   uint32_t seed = mix(static_cast<uint32_t>(ps.playCount()) * 7919u + static_cast<uint32_t>(name.size()));
   size_t begin = list_.mark();
+  if (name.find("hit") != std::string::npos && pictures_ && pictures_->has("projectile_hit")) {
+    // A blow is one burst picture that swells and fades, not a spray of sparks over the figure it
+    // hits: in a crowded battle the sparks hid who was fighting whom.
+    const float px = 0.75f * scale * (0.7f + 0.5f * u) * view_.pixelsPerUnit(v0.z);
+    const SDL_FPoint c = view_.project(v0);
+    list_.picture({"projectile_hit", {c.x - px / 2, c.y - px / 2, px, px}, 0, false,
+                   SDL_Color{255, 255, 255, static_cast<Uint8>(230 * (1 - u))}});
+    push(begin, v0.z - 0.02f, kStanding);
+    return;
+  }
   for (int i = 0; i < kSparks; ++i) {
     // Directions on a golden-angle spiral over the sphere, turned by the system's seed.
     float k = (static_cast<float>(i) + 0.5f) / kSparks;

@@ -294,6 +294,24 @@ bool UiDrawer::drawPicture(const Image& image, const SDL_FRect& r, float angle, 
   float k = greyDepth_ > 0 ? 0.45f : std::max({image.color.r, image.color.g, image.color.b});
   if (pressed) k *= 0.85f;
   Color c{k, k, k, image.color.a};
+  if (sprite == "arrow" && r.w > 1.6f * h) {
+    // A long arrow (from one thing to another) is a trail of its picture along its length,
+    // growing and firming toward the tip, so it reads as a way to go and not as a single icon.
+    const int n = std::clamp(static_cast<int>(r.w / (h * 1.15f)), 2, 4);
+    const float rad = angle * kDeg2Rad, dx = std::cos(rad), dy = -std::sin(rad);
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, reach = r.w / 2 - h / 2;
+    for (int i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      const float side = h * (0.6f + 0.4f * t), along = -reach + 2 * reach * t;
+      PictureOp op;
+      op.name = sprite;
+      op.rect = {cx + dx * along - side / 2, cy + dy * along - side / 2, side, side};
+      op.angle = -angle;
+      op.mod = toSdl(Color{k, k, k, image.color.a * (0.4f + 0.6f * t)});
+      out.picture(std::move(op));
+    }
+    return true;
+  }
   PictureOp op;
   op.name = sprite;
   op.rect = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
