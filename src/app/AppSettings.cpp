@@ -1,11 +1,14 @@
 #include "app/AppSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "platform/IAnalytics.h"
 
@@ -46,6 +49,12 @@ bool parseWindow(const std::string& v, int& w, int& h) {
 bool validAds(const std::string& s) { return s == "complete" || s == "fail" || s == "unavailable" || s == "backup"; }
 bool validCheck(const std::string& s) { return platform::parseDependencyStatus(s).has_value(); }
 
+// A refused word, with the text the user sees. Thrown from an option's callback, which runs as soon as
+// the option is read, so the first mistake on the line is the one reported.
+struct Refused {
+  std::string text;
+};
+
 }  // namespace
 
 AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
@@ -68,57 +77,116 @@ AppSettings AppSettings::parse(int argc, char** argv, std::string& error) {
     else error = seedError("PLONKO_SEED", seed);
   }
 
-  std::map<std::string, std::string*> text{
-      {"--data-dir", &s.dataDir},     {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
-      {"--store-url", &s.storeUrl},   {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
-      {"--clock", &s.clock},          {"--ads", &s.ads},                    {"--script", &s.script},
-      {"--screenshot", &s.screenshot}, {"--font", &s.font},           {"--analytics-check", &s.analyticsCheck},
-      {"--record", &s.record},        {"--window-script", &s.windowScript},        {"--art-dir", &s.artDir},       {"--art-sheet", &s.artSheet}, {"--lang", &s.lang}};
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
+  // Every option takes its value as the next word (a value may start with "-", as "--seed -5" does)
+  // and checks it itself, so each refusal keeps its own wording. CLI11 collects unknown words instead
+  // of stopping; `unknown` reports the first of them as soon as a later option is read, so a mistake
+  // is reported in the order it appears on the line. "-h" is collected too and means --help. A
+  // repeated option keeps its last value.
+  CLI::App cli{"", "plonko-gurbit"};
+  cli.set_help_flag();  // usage() is the help text; main prints it
+  cli.allow_extras();
+  auto unknown = [&cli, &s] {
+    for (const std::string& w : cli.remaining()) {
+      if (w != "-h") throw Refused{"unknown option: " + w};
       s.help = true;
-    } else if (a == "--headless") {
-      s.headless = true;
-    } else if (auto it = text.find(a); it != text.end()) {
-      if (!value(*it->second)) return s;
-      // An empty value given on purpose is a mistake, not a request for the default.
-      if (it->second->empty() && (a == "--data-dir" || a == "--script" || a == "--record")) {
-        error = a + " needs a " + (a == "--data-dir" ? "folder name" : "file name") + ", not an empty text";
-        return s;
-      }
-    } else if (a == "--seed") {
-      uint64_t n;
-      if (!value(v)) return s;
-      if (!parseU64(v, n)) { error = seedError("--seed", v); return s; }
-      s.seed = n;
-    } else if (a == "--autoplay") {
-      uint64_t n;
-      if (!value(v)) return s;
-      if (!parseU64(v, n) || n > 100000) { error = "--autoplay needs a level count: " + v; return s; }
-      s.autoplay = static_cast<int>(n);
-    } else if (a == "--window") {
-      if (!value(v)) return s;
-      if (!parseWindow(v, s.windowW, s.windowH)) { error = "--window needs WIDTHxHEIGHT, each 64 to 8192: " + v; return s; }
-    } else if (a == "--seconds" || a == "--screenshot-after") {
-      if (!value(v)) return s;
-      char* end = nullptr;
-      double d = std::strtod(v.c_str(), &end);
-      if (v.empty() || !end || *end || !(d >= 0) || d > 1e7) { error = a + " needs a duration: " + v; return s; }
-      (a == "--seconds" ? s.seconds : s.screenshotAfter) = d;
-    } else {
-      error = "unknown option: " + a;
-      return s;
     }
+  };
+  std::vector<std::string> valueNames;
+  auto option = [&](const std::string& name, std::function<void(const std::string&)> take) {
+    valueNames.push_back(name);
+    cli.add_option_function<std::string>(name, [unknown, take = std::move(take)](const std::string& v) {
+         unknown();
+         take(v);
+       })
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->trigger_on_parse();
+  };
+  auto flag = [&](const std::string& name, bool& out) {
+    cli.add_flag_callback(name, [unknown, &out] {
+         unknown();
+         out = true;
+       })
+        ->disable_flag_override()
+        ->trigger_on_parse();
+  };
+  flag("--help", s.help);
+  flag("--headless", s.headless);
+
+  const std::pair<const char*, std::string*> text[] = {
+      {"--data-dir", &s.dataDir},       {"--warehouse-url", &s.warehouseUrl}, {"--ab-url", &s.abUrl},
+      {"--store-url", &s.storeUrl},     {"--probe-urls", &s.probeUrls},       {"--mediation-key", &s.mediationKey},
+      {"--clock", &s.clock},            {"--ads", &s.ads},                    {"--script", &s.script},
+      {"--screenshot", &s.screenshot},  {"--font", &s.font},                  {"--analytics-check", &s.analyticsCheck},
+      {"--record", &s.record},          {"--window-script", &s.windowScript}, {"--art-dir", &s.artDir},
+      {"--art-sheet", &s.artSheet},     {"--lang", &s.lang}};
+  for (const auto& [name, out] : text) {
+    option(name, [flag = std::string(name), out = out](const std::string& v) {
+      // An empty value given on purpose is a mistake, not a request for the default.
+      if (v.empty() && (flag == "--data-dir" || flag == "--script" || flag == "--record"))
+        throw Refused{flag + " needs a " + (flag == "--data-dir" ? "folder name" : "file name") + ", not an empty text"};
+      *out = v;
+    });
+  }
+  option("--seed", [&s](const std::string& v) {
+    uint64_t n;
+    if (!parseU64(v, n)) throw Refused{seedError("--seed", v)};
+    s.seed = n;
+  });
+  option("--autoplay", [&s](const std::string& v) {
+    uint64_t n;
+    if (!parseU64(v, n) || n > 100000) throw Refused{"--autoplay needs a level count: " + v};
+    s.autoplay = static_cast<int>(n);
+  });
+  option("--window", [&s](const std::string& v) {
+    if (!parseWindow(v, s.windowW, s.windowH)) throw Refused{"--window needs WIDTHxHEIGHT, each 64 to 8192: " + v};
+  });
+  for (const auto& [name, out] : {std::pair{"--seconds", &s.seconds}, std::pair{"--screenshot-after", &s.screenshotAfter}}) {
+    option(name, [flag = std::string(name), out = out](const std::string& v) {
+      char* end = nullptr;
+      const double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || !end || *end || !(d >= 0) || d > 1e7) throw Refused{flag + " needs a duration: " + v};
+      *out = d;
+    });
+  }
+
+  // Options are written "--flag value"; "--flag=value" is refused as an unknown word (its value may be
+  // an address with a password in it, and one spelling keeps scripts comparable). CLI11 would split
+  // it, so the line is read only up to the first such word where an option is expected.
+  std::vector<std::string> words;
+  std::string cutAt;
+  for (int i = 1; i < argc; ++i) {
+    std::string w = argv[i] ? argv[i] : "";
+    if (w.size() > 2 && w.starts_with("--") && w.find('=') != std::string::npos) {
+      cutAt = w;
+      break;
+    }
+    const bool takesValue = std::find(valueNames.begin(), valueNames.end(), w) != valueNames.end();
+    words.push_back(std::move(w));
+    if (takesValue && i + 1 < argc) words.emplace_back(argv[++i] ? argv[i] : "");
+  }
+  std::reverse(words.begin(), words.end());  // CLI11 reads the words last first
+  try {
+    cli.parse(words);
+    unknown();
+    if (!cutAt.empty()) throw Refused{"unknown option: " + cutAt};
+  } catch (const Refused& r) {
+    error = r.text;
+    return s;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // The last word is an option that wants a value: "--seed: 1 required TEXT missing".
+    const std::string what = e.what();
+    error = what;
+    for (const std::string& n : valueNames)
+      if (what.starts_with(n + ":")) error = n + " needs a value";
+    try {
+      unknown();
+    } catch (const Refused& r) {
+      error = r.text;
+    }
+    return s;
+  } catch (const CLI::Error& e) {
+    error = e.what();
+    return s;
   }
   if (!validAds(s.ads)) error = "ads policy must be complete, fail, unavailable or backup: " + s.ads;
   else if (!validCheck(s.analyticsCheck)) error = "analytics check must be Available or an Unavailable… status: " + s.analyticsCheck;
