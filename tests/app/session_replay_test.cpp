@@ -7,6 +7,7 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/DevServer.h"
 #include "engine/TempDir.h"
 #include "engine/settings/DataFolder.h"
 #include "engine/settings/SettingsStore.h"
@@ -100,6 +102,36 @@ Saved savedStore(const fs::path& dataDir) {
   return s;
 }
 
+// The message bodies a dev server received, by kind (the request path), sorted (the SDK posts on
+// timers of its own), each without the fields that depend on real time or on delivery:
+//  - the request's arrival time, sequence number and headers, and the wrapper's "URL" (it names
+//    the server's port) and "FailCount" (delivery attempts): not part of the message;
+//  - a resource message's "amount" and "apiId": the SDK sums resource events over windows of real
+//    time, which a faster run cuts elsewhere (140 + 40 or 90 + 90), so the totals are compared as
+//    one sum per item, and the number of resource messages, so their numbering, may differ.
+// Every other field is compared as posted, the other kinds' "apiId" too. (A session message
+// reports the play time of the run before, as saved; a run's own real play time is posted only by
+// the next run.)
+std::map<std::string, std::vector<std::string>> postedByKind(const devserver::DevServer& server) {
+  std::map<std::string, std::vector<std::string>> kinds;
+  std::map<std::string, long long> resourceTotals;
+  for (const devserver::RecordedRequest& r : server.records()) {
+    const json wrapper = json::parse(r.body, nullptr, false);
+    json body = wrapper.is_object() && wrapper["data"].is_string() ? json::parse(wrapper["data"].get<std::string>(), nullptr, false) : json(r.body);
+    if (r.path == "/resource-log" && body.is_object() && body["amount"].is_number_integer()) {
+      const long long amount = body["amount"].get<long long>();
+      body.erase("amount");
+      body.erase("apiId");
+      resourceTotals[body.dump()] += amount;
+    } else {
+      kinds[r.path].push_back(body.dump());
+    }
+  }
+  for (const auto& [item, total] : resourceTotals) kinds["/resource-log"].push_back(item + " total " + std::to_string(total));
+  for (auto& [kind, bodies] : kinds) std::sort(bodies.begin(), bodies.end());
+  return kinds;
+}
+
 std::vector<json> recordingLines(const fs::path& file) {
   std::vector<json> out;
   for (const std::string& l : lines(file)) out.push_back(json::parse(l));
@@ -161,9 +193,13 @@ TEST(SessionReplay, AWindowSessionReplaysHeadlessToTheSameStatesAndStore) {
   const Saved windowStore = savedStore(dir / "window");
   EXPECT_EQ(windowStore.game.at("level_unlock"), "1");
   EXPECT_GE(windowStore.queued.size(), 5u) << "the window's run queued its analytics messages (no warehouse is set)";
-  for (const std::string run : {"replay1", "replay2"}) {
+  // The two replays at once: each waits in real time for the analytics SDK's threads.
+  std::map<std::string, std::future<int>> replays;
+  for (const std::string run : {"replay1", "replay2"})
+    replays[run] = std::async(std::launch::async, [&dir, &rec, run] { return runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)); });
+  for (auto& [run, status] : replays) {
     SCOPED_TRACE(run);
-    ASSERT_EQ(runGame(dir.path(), run, "--data-dir " + q(dir / run) + " --script " + q(rec)), 0) << readText(dir / (run + ".err"));
+    ASSERT_EQ(status.get(), 0) << readText(dir / (run + ".err"));
     EXPECT_EQ(readText(dir / (run + ".err")).find("differs"), std::string::npos) << readText(dir / (run + ".err"));
     const std::vector<std::string> replayed = stateLines(dir / (run + ".out"));
     ASSERT_EQ(replayed.size(), window.size() + 1) << "each dump of the window, then the final state";
@@ -221,9 +257,12 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
       {"content", "00112233445566778899", "it was recorded with other content (digest 001122334455, here "},
       {"art", "ffee", "it was recorded with other pictures (digest ffee, here "},
       {"utc_offset", 18001, "it was recorded in a time zone 18001 s from UTC, this one is "},
+      {"wall", -1, "its header lacks the seed, clock, screen or saved store"},
+      {"store", {{"coins", 4294967296LL}}, "its saved store holds 4294967296 under \"coins\", which is neither a 32-bit number nor a text"},
+      {"store", {{"level_unlock", 1.5}}, "its saved store holds 1.5 under \"level_unlock\", which is neither a 32-bit number nor a text"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(c.says);
     nlohmann::ordered_json tampered = header;
     tampered[c.field] = c.value;
     text.front() = tampered.dump();
@@ -238,6 +277,21 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(readText(dir / "tampered.out"), "");
     EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is opened";
+  }
+
+  // The same build reading other content (a copy of the folder whose unit table gained a blank line,
+  // which reads the same) is refused: the digest covers the files' bytes.
+  {
+    const fs::path content = dir / "content";
+    fs::copy(PG_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "units.json", std::ios::app) << "\n";
+    EXPECT_EQ(runGame(dir.path(), "edited-content", "--data-dir " + q(dir / "edited-content") + " --script " + q(rec),
+                      "PLONKO_CONTENT_DIR=" + q(content)),
+              2);
+    const std::string err = readText(dir / "edited-content.err");
+    EXPECT_EQ(err.rfind("plonko-gurbit: refusing to replay " + rec.string() + ": it was recorded with other content (digest ", 0), 0u) << err;
+    EXPECT_NE(err.find(" in " + content.string() + ")"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "edited-content"));
   }
 
   // A recorded state the replay does not reach is named, with the frame and the field.
@@ -259,6 +313,9 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
       {R"({"frame":2,"dt":-1})", "the recording is damaged at line 3: a frame step of -1 s"},
       {R"({"frame":2,"dt":0.01,"sdk":"x"})", "the recording is damaged at line 3: a frame with \"x\" analytics actions"},
       {"not json", "the recording is damaged at line 3: not a JSON object"},
+      {R"({"frame":2,"dt":0.01,"w":-5})", "the recording is damaged at line 3: w is not a clock reading"},
+      {R"({"f":1,"ptr":"d","x":1e300,"y":5})", "the recording is damaged at line 3: a pointer event without its point"},
+      {R"({"f":1,"screen":[0,720],"window":[0,360]})", "the recording is damaged at line 3: a screen size of [0,720]"},
   };
   for (const auto& [bad, says] : damages) {
     std::ofstream out(dir / "damaged.jsonl");
@@ -281,4 +338,50 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
   EXPECT_NE(readText(dir / "again.err").find("it holds a saved game; replay into an empty --data-dir"), std::string::npos)
       << readText(dir / "again.err");
   EXPECT_EQ(readText(dir / "again.out"), "");
+}
+
+// A headless session against the dev server, the warehouse's messages delivered before it ends:
+// consent, a purchase and a move, a battle won, a rewarded video for the win's bonus, the next
+// level's purchase and merge. Replayed headless against a fresh dev server, much faster than the
+// recorded run's real seconds, it reaches the same states and the server receives the same messages
+// of every kind (postedByKind says which fields are left out and why).
+TEST(SessionReplay, AReplayPostsTheRecordedMessagesToTheWarehouse) {
+  ASSERT_TRUE(fs::exists(gameBinary()));
+  testing_support::TempDir dir;
+  {
+    // The SDK starts and posts on real time: real seconds before the session and after it.
+    std::ofstream script(dir / "session.txt");
+    script << "realtime 2\ntap btn_yes\nwait 3\ntap buy_human\nwait 2\ndrag 2 12\nwait 1\ndump\n"
+              "tap btn_start\nwait 20\ndump\ntap WinPopup/btn_bonus_coin\nwait 1\ndump\n"
+              "tap WinPopup/btn_next\nwait 1.5\ntap buy_animal\nwait 1\ndrag 11 12\nwait 8\ndump\n"
+              "tap NewLevelPopup/btn_close\nwait 1\nrealtime 7\ndump\nquit\n";
+  }
+  devserver::DevServer recordedServer, replayServer;
+  recordedServer.start();
+  replayServer.start();
+  const fs::path rec = dir / "session.jsonl";
+  ASSERT_EQ(runGame(dir.path(), "record", "--headless --data-dir " + q(dir / "rec") + " --warehouse-url " + recordedServer.baseUrl() + " --record " +
+                                              q(rec) + " --script " + q(dir / "session.txt")),
+            0)
+      << readText(dir / "record.err");
+  const std::vector<std::string> recordedStates = stateLines(dir / "record.out");
+  ASSERT_EQ(recordedStates.size(), 5u) << readText(dir / "record.out");
+  const auto recordedPosts = postedByKind(recordedServer);
+  for (const char* kind : {"/retention-log", "/resource-log", "/level-log", "/ads-log"})
+    EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted by the recorded run";
+  EXPECT_NE(readText(rec).find(R"("unsent":0})"), std::string::npos) << "the recorded run had posted every message by its end";
+
+  ASSERT_EQ(runGame(dir.path(), "replay", "--data-dir " + q(dir / "replay") + " --warehouse-url " + replayServer.baseUrl() + " --script " + q(rec)), 0)
+      << readText(dir / "replay.err");
+  EXPECT_EQ(readText(dir / "replay.err").find("plonko-gurbit: "), std::string::npos) << readText(dir / "replay.err");
+  std::vector<std::string> replayedStates = stateLines(dir / "replay.out");
+  ASSERT_EQ(replayedStates.size(), recordedStates.size() + 1) << "each dump, then the final state";
+  replayedStates.pop_back();
+  EXPECT_EQ(replayedStates, recordedStates);
+  const auto replayPosts = postedByKind(replayServer);
+  for (const auto& [kind, bodies] : recordedPosts) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(replayPosts.contains(kind) ? replayPosts.at(kind) : std::vector<std::string>{}, bodies);
+  }
+  for (const auto& [kind, bodies] : replayPosts) EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted only by the replay";
 }

@@ -9,9 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/desktop/ArtLibrary.h"
-#include "app/replay/BuildIdentity.h"
-#include "app/replay/FolderDigest.h"
 #include "app/replay/SessionRecorder.h"
 #include "app/replay/SessionReplay.h"
 #include "engine/core/Application.h"
@@ -20,7 +17,6 @@
 #include "engine/core/Redact.h"
 #include "engine/core/WallClock.h"
 #include "engine/settings/SettingsStore.h"
-#include "scenes/GameContent.h"
 
 namespace app::session {
 namespace {
@@ -41,8 +37,6 @@ std::string envText(const char* name) {
   return v ? v : "";
 }
 
-std::string shortDigest(const json& v) { return v.is_string() ? v.get<std::string>().substr(0, 12) : v.dump(); }
-
 // The header, when the file starts with a JSON object (no script command does; a plain script, or
 // /dev/zero, is not read further).
 json readHeader(const std::string& file) {
@@ -50,28 +44,7 @@ json readHeader(const std::string& file) {
   if (!in || in.peek() != '{') return nullptr;
   std::string line;
   if (!readRecordingLine(in, line)) return nullptr;
-  json h = json::parse(line, nullptr, false);
-  return h.is_object() && h.contains("plonko_recording") ? h : json(nullptr);
-}
-
-// One line naming what the recording and this build disagree on; empty when they agree.
-std::string mismatch(const json& h) {
-  if (h["plonko_recording"] != kFormat)
-    return "it is in recording format " + h["plonko_recording"].dump() + "; this build reads format " + std::to_string(kFormat);
-  if (h["build"] != buildIdentity())
-    return "it was recorded by build " + h["build"].dump() + "; this is build \"" + buildIdentity() + "\"";
-  if (h["content"] != folderDigest(GameContent::defaultDir()))
-    return "it was recorded with other content (digest " + shortDigest(h["content"]) + ", here " +
-           folderDigest(GameContent::defaultDir()).substr(0, 12) + " in " + GameContent::defaultDir().string() + ")";
-  if (h["art"] != folderDigest(ArtLibrary::defaultDir()))
-    return "it was recorded with other pictures (digest " + shortDigest(h["art"]) + ", here " +
-           folderDigest(ArtLibrary::defaultDir()).substr(0, 12) + " in " + ArtLibrary::defaultDir().string() + ")";
-  if (!h["seed"].is_number_unsigned() || !h["wall"].is_number_integer() || !h["store"].is_object() || !h["screen"].is_array() ||
-      h["screen"].size() != 2 || !h["screen"][0].is_number_integer() || !h["screen"][1].is_number_integer() ||
-      h["screen"][0].get<int64_t>() < 1 || h["screen"][1].get<int64_t>() < 1 || h["screen"][0].get<int64_t>() > 100000 ||
-      h["screen"][1].get<int64_t>() > 100000 || !h["frame"].is_number_integer())
-    return "its header lacks the seed, clock, screen or saved store";
-  return {};
+  return parseHeader(line);
 }
 
 // The local time zone's offset from UTC at `nanos` (since 1970), in seconds.
@@ -103,10 +76,11 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
     // The file goes into bug reports: no key and no password of an address is written.
     for (int i = 0; i < argc; ++i)
       args.push_back(i > 0 && std::string_view(argv[i - 1]) == "--mediation-key" ? "(set)" : engine::withoutCredentials(argv[i]));
+    const Identity here = thisBuild();
     json h{{"plonko_recording", kFormat},
-           {"build", buildIdentity()},
-           {"content", folderDigest(GameContent::defaultDir())},
-           {"art", folderDigest(ArtLibrary::defaultDir())},
+           {"build", here.build},
+           {"content", here.content},
+           {"art", here.art},
            {"seed", *settings.seed},
            {"clock", settings.clock},
            {"tz", envText("TZ")},
@@ -125,7 +99,11 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
   }
   if (!replay) return true;
   g.header = readHeader(settings.script);
-  if (std::string why = mismatch(g.header); !why.empty()) {
+  // Local dates (daily rewards, the calendar) are read in the recorded time zone.
+  // (Recorded in the system's zone: the replay's own TZ, or its system zone, has to agree.)
+  if (g.header["tz"].is_string() && !g.header["tz"].get<std::string>().empty()) setenv("TZ", g.header["tz"].get<std::string>().c_str(), 1);
+  tzset();
+  if (std::string why = whyRefused(g.header, thisBuild(), utcOffsetAt); !why.empty()) {
     error = "refusing to replay " + settings.script + ": " + why;
     return false;
   }
@@ -140,17 +118,6 @@ bool prepare(AppSettings& settings, int argc, char** argv, std::string& error) {
   if (g.header["ads"].is_string()) settings.ads = g.header["ads"].get<std::string>();
   if (g.header["analytics_check"].is_string()) settings.analyticsCheck = g.header["analytics_check"].get<std::string>();
   if (g.header["lang"].is_string()) settings.lang = g.header["lang"].get<std::string>();
-  // Local dates (daily rewards, the calendar) are read in the recorded time zone.
-  const std::string tz = g.header["tz"].is_string() ? g.header["tz"].get<std::string>() : "";
-  // (Recorded in the system's zone: the replay's own TZ, or its system zone, has to agree.)
-  if (!tz.empty()) setenv("TZ", tz.c_str(), 1);
-  tzset();
-  const int64_t wall = g.header["wall"].get<int64_t>();
-  if (g.header["utc_offset"].is_number_integer() && g.header["utc_offset"].get<long>() != utcOffsetAt(wall)) {
-    error = "refusing to replay " + settings.script + ": it was recorded in a time zone " + std::to_string(g.header["utc_offset"].get<long>()) +
-            " s from UTC, this one is " + std::to_string(utcOffsetAt(wall)) + " s; set TZ to the tester's zone";
-    return false;
-  }
   engine::WallClock::reset();
   engine::WallClock::hold(engine::WallClock::TimePoint(std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
       std::chrono::nanoseconds(g.header["wall"].get<int64_t>()))));
@@ -172,11 +139,7 @@ bool startStore(engine::SettingsStore& store, std::string& error) {
   const json& recorded = g.header["store"];
   const auto here = store.entries();
   if (here.empty()) {
-    for (auto it = recorded.begin(); it != recorded.end(); ++it) {
-      if (it.value().is_number_integer()) store.setInt(it.key(), it.value().get<int32_t>());
-      else if (it.value().is_string()) store.setString(it.key(), it.value().get<std::string>());
-    }
-    store.commitFrame();
+    restoreStore(g.header, store);
     return true;
   }
   json mine = json::object();

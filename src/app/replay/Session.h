@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "app/replay/RecordingHeader.h"
 
 namespace engine {
 class Engine;
@@ -12,8 +13,6 @@ class SettingsStore;
 }  // namespace engine
 
 namespace app::session {
-
-constexpr int kFormat = 1;  // the recording format this build writes and reads
 
 // Whether the file's first line is a recording's header.
 bool isRecording(const std::string& file);

@@ -3,6 +3,7 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "app/headless/StateDump.h"
+#include "app/replay/AnalyticsBacklog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
@@ -56,6 +57,7 @@ void SessionRecorder::attach(engine::Engine& engine) {
 
 void SessionRecorder::finish() {
   if (!engine_) return;
+  if (analyticsPosts()) event({{"unsent", analyticsBacklog()}});
   if (engine_->quitting()) event({{"quit", true}});
   dump(buildState(*engine_));
   nlohmann::ordered_json end{{"end", engine_->frameCount()}};

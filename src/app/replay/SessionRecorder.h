@@ -10,6 +10,8 @@
 //   {"f":F,"ads":"POLICY"}             the rewarded-ad outcome changed
 //   {"f":F,"sdk":"ready"}              the analytics SDK had finished starting by the end of frame F
 //   {"f":F,"dump":{...}}               a STATE seen after frame F (script dumps, the end of the run)
+//   {"f":F,"unsent":N}                 at the end of a run that posts analytics messages: how many it
+//                                       still had to post (AnalyticsBacklog.h)
 //   {"f":F,"quit":true}                the run was asked to quit (before the final dump)
 //   {"frame":F,"dt":S,"sdk":N}          frame F ran with a step of S seconds (and N of the analytics
 //                                       SDK's queued main-thread actions, when any)

@@ -9,6 +9,8 @@
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
 #include "app/StopSignal.h"
+#include "app/replay/AnalyticsBacklog.h"
+#include "app/replay/RecordingHeader.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
@@ -20,9 +22,14 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr int kSdkWaitSteps = 2000;  // of 5 ms: the SDK's start-up gets 10 s
+constexpr std::chrono::milliseconds kSdkPoll{5};
 constexpr double kMaxStep = 1.0;      // seconds; the window's steps are at most 0.1 s
 constexpr int64_t kMaxSdkActions = 1000;
+constexpr int64_t kMaxScreen = 100000;  // pixels a side, as in the header
+constexpr double kMaxPoint = 1e7;       // pixels from the screen's origin: a pointer event lies within this
+
+bool isScreenSide(const json& v) { return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxScreen; }
+bool isCoordinate(const json& v) { return v.is_number() && v.get<double>() >= -kMaxPoint && v.get<double>() <= kMaxPoint; }
 
 std::string difference(const json& a, const json& b, const std::string& path) {
   if (a.type() == b.type() && a.is_object()) {
@@ -48,13 +55,14 @@ std::string difference(const json& a, const json& b, const std::string& path) {
   return (path.empty() ? "state" : path) + ": " + shortText(a) + " recorded, " + shortText(b) + " replayed";
 }
 
-// Waits up to 10 s for the analytics SDK's threads to reach `ready`. Meanwhile the main thread
+// Waits up to `limit` for the analytics SDK's threads to reach `ready`. Meanwhile the main thread
 // carries out their store reads and writes, which they wait for (the SDK's store copy, not game
 // state), but no other main-thread work of theirs, which runs in the recorded frames.
-bool waitForSdk(const std::function<bool()>& ready) {
-  for (int i = 0; i < kSdkWaitSteps && !ready(); ++i) {
+bool waitForSdk(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready() && std::chrono::steady_clock::now() < end) {
     orvex::OrvexPlayerPrefUtils::SynchronizePrefAndCache();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(kSdkPoll);
   }
   return ready();
 }
@@ -75,7 +83,7 @@ std::string SessionReplay::firstDifference(const json& recorded, const json& rep
   return difference(recorded, replayed, "");
 }
 
-int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& out, std::ostream& err) {
+int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& out, std::ostream& err, std::chrono::milliseconds sdkWait) {
   int status = 0;
   int lineNumber = 1;  // the header was line 1
   std::string text;
@@ -101,7 +109,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
     json line = json::parse(text, nullptr, false);
     if (!line.is_object()) return damaged("not a JSON object");
     if (line.contains("w")) {
-      if (!line["w"].is_number_integer()) return damaged("w is not a clock reading");
+      if (!session::isClockReading(line["w"])) return damaged("w is not a clock reading");
       engine::WallClock::hold(engine::WallClock::TimePoint(std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
           std::chrono::nanoseconds(line["w"].get<int64_t>()))));
     }
@@ -120,7 +128,7 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       sdkAllowance = actions.get<int>();
       // Once the threads have not come in 10 s they are not waited for again (one line says so).
       if (sdkAllowance > 0 && !sdkLate &&
-          !waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); })) {
+          !waitForSdk([&] { return orvex::OrvexHostObjectUtils::QueuedActions() >= static_cast<size_t>(sdkAllowance); }, sdkWait)) {
         sdkLate = true;
         say("the analytics SDK did not hand over its work by frame " + std::to_string(engine.frameCount() + 1) +
             " as in the recording; its messages may differ");
@@ -132,7 +140,8 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
     if (!line["f"].is_number_integer() || line["f"].get<int64_t>() != engine.frameCount())
       return damaged("an event of another frame than " + std::to_string(engine.frameCount()));
     if (line.contains("ptr")) {
-      if (!line["x"].is_number() || !line["y"].is_number() || !line["ptr"].is_string()) return damaged("a pointer event without its point");
+      if (!isCoordinate(line["x"]) || !isCoordinate(line["y"]) || !line["ptr"].is_string())
+        return damaged("a pointer event without its point (x and y within 10000000 pixels)");
       const engine::Vec2 p{line["x"].get<float>(), line["y"].get<float>()};
       const std::string kind = line["ptr"].get<std::string>();
       if (kind == "d") engine.input().queueDown(p);
@@ -143,20 +152,33 @@ int SessionReplay::run(std::istream& in, engine::Engine& engine, std::ostream& o
       engine.setFocus(line["focus"].get<bool>());
     } else if (line.contains("pause") && line["pause"].is_boolean()) {
       engine.setPause(line["pause"].get<bool>());
-    } else if (line.contains("screen") && line["screen"].is_array() && line["screen"].size() == 2 &&
-               line["screen"][0].is_number_integer() && line["screen"][1].is_number_integer()) {
+    } else if (line.contains("screen")) {
+      const json& size = line["screen"];
+      if (!size.is_array() || size.size() != 2 || !isScreenSide(size[0]) || !isScreenSide(size[1]))
+        return damaged("a screen size of " + size.dump().substr(0, 40) + " (1 to 100000 pixels a side)");
       engine.setScreenSize(line["screen"][0].get<int>(), line["screen"][1].get<int>());
     } else if (line.contains("ads") && line["ads"].is_string()) {
       auto policy = platform::parseAdPolicy(line["ads"].get<std::string>());
       auto* local = dynamic_cast<platform::LocalAdNetwork*>(&platform::AdNetwork::current());
       if (!policy || !local) return damaged("an ad outcome this build cannot play: " + line["ads"].dump());
       local->setPolicy(*policy);
-    } else if (line.contains("sdk")) {
+    } else if (line.contains("sdk") && line["sdk"] == "ready") {
       // Its threads may take longer than the recorded frames did: the replay waits for them.
-      if (!sdkLate && !waitForSdk([] { return orvex::OrvexMain::InitComplete(); })) {
+      if (!sdkLate && !waitForSdk([] { return orvex::OrvexMain::InitComplete(); }, sdkWait)) {
         sdkLate = true;
         say("the analytics SDK had not started by frame " + std::to_string(engine.frameCount()) + " as in the recording");
       }
+    } else if (line.contains("unsent")) {
+      // The SDK posts by real time: a replay faster than the recorded run lets it post what it
+      // had posted by the recorded end (when this run posts at all), so the warehouse receives
+      // the same messages.
+      const json& recordedBacklog = line["unsent"];
+      if (!recordedBacklog.is_number_integer() || recordedBacklog.get<int64_t>() < 0)
+        return damaged("a count of unsent messages of " + recordedBacklog.dump().substr(0, 40));
+      const int64_t limit = recordedBacklog.get<int64_t>();
+      if (analyticsPosts() && !waitForSdk([limit] { return analyticsBacklog() <= limit; }, sdkWait))
+        say("the analytics SDK still had " + std::to_string(analyticsBacklog()) + " messages to post at the end, the recording " +
+            std::to_string(limit) + "; the warehouse received fewer");
     } else if (line.contains("quit")) {
       engine.quit();
     } else if (line.contains("dump")) {
