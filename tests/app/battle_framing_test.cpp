@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ScriptFixture.h"
+#include "InstalledArt.h"
 #include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
 #include "app/desktop/FrameRenderer.h"
@@ -31,11 +32,7 @@ Rect rectOf(const json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].
 class BattleFramingTest : public ScriptTest, public ::testing::WithParamInterface<Window> {
  protected:
   BattleFramingTest() { engine_->setScreenSize(GetParam().w, GetParam().h); }
-  ~BattleFramingTest() override {
-    unit_figure::setAspectSource({});
-    unit_figure::setFigureBoxSource({});
-    app::ArtLibrary::reset();
-  }
+  InstalledArt art_;
   // The HUD buttons the dump lists as visible, by their drawn rectangles.
   std::vector<std::pair<std::string, Rect>> hudButtons(const json& s) {
     std::vector<std::pair<std::string, Rect>> out;

@@ -10,6 +10,7 @@
 
 #include "RenderFixture.h"
 #include "ScriptFixture.h"
+#include "InstalledArt.h"
 #include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
 #include "engine/render/Camera.h"
@@ -24,19 +25,13 @@ namespace {
 
 class DesktopLookTest : public ScriptTest {
  protected:
-  ~DesktopLookTest() override {
-    unit_figure::setAspectSource({});
-    unit_figure::setFigureBoxSource({});
-    app::ArtLibrary::reset();
-  }
   // True with the art folder (and the figures sized by its boxes); the tests skip without it.
   bool useArt() {
-    if (!std::filesystem::is_directory(app::ArtLibrary::defaultDir())) return false;
-    std::string error;
-    EXPECT_TRUE(app::checkArt(content_->art, error)) << error;
+    if (!InstalledArt::use(content_->art)) return false;
     rendertest::useDummyVideo();
     return true;
   }
+  InstalledArt art_;
   void startAt(int levelUnlock, const std::string& saved) {
     PrefData::set_level_unlock(levelUnlock);
     PrefData::set_current_team(saved);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "InstalledArt.h"
 #include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
 #include "engine/render/Camera.h"
@@ -44,16 +45,9 @@ std::vector<std::string> unitPictures() {
 
 class FigureSizeTest : public GameTest {
  protected:
-  ~FigureSizeTest() override {
-    unit_figure::setAspectSource({});
-    unit_figure::setFigureBoxSource({});
-    app::ArtLibrary::reset();
-  }
+  InstalledArt art_;
   bool useArt() {
-    if (!std::filesystem::is_directory(app::ArtLibrary::defaultDir())) return false;
-    std::string error;
-    EXPECT_TRUE(app::checkArt(content_->art, error)) << error;
-    return true;
+    return InstalledArt::use(content_->art);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ScriptFixture.h"
+#include "InstalledArt.h"
 #include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
 #include "app/desktop/FrameRenderer.h"
@@ -19,11 +20,7 @@ namespace {
 
 class HeldOverBinTest : public ScriptTest {
  protected:
-  ~HeldOverBinTest() override {
-    unit_figure::setAspectSource({});
-    unit_figure::setFigureBoxSource({});
-    app::ArtLibrary::reset();
-  }
+  InstalledArt art_;
   static Rect rectOf(const json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }
 };
 

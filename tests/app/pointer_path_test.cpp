@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "InstalledArt.h"
 #include "ScriptFixture.h"
 #include "app/Runner.h"
 #include "app/desktop/ArtLibrary.h"
@@ -34,10 +35,7 @@ struct Window {
 class PointerPathTest : public ScriptTest, public ::testing::WithParamInterface<Window> {
  protected:
   PointerPathTest() { engine_->setScreenSize(GetParam().w, GetParam().h); }
-  ~PointerPathTest() override {
-    unit_figure::setAspectSource({});
-    unit_figure::setFigureBoxSource({});
-  }
+  InstalledArt art_;
 
   static Vec2 middle(const json& r) { return {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2}; }
   static Rect rectOf(const json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }
