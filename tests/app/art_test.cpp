@@ -41,6 +41,26 @@ TEST(ArtTest, EveryEntryOfTheTableDecodesAfterSetup) {
   EXPECT_TRUE(lib.has("arrow"));  // the lessons' arrows and the pointers are a picture too
 }
 
+// A figure laid out without being drawn (headless, the dump, the pointer) needs its picture's
+// proportions only: reading them keeps no picture's pixels, and they are the decoded picture's.
+TEST(ArtTest, APicturesSizeIsReadWithoutKeepingItsPixels) {
+  std::filesystem::path dir = app::ArtLibrary::defaultDir();
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no art folder at " << dir << ": run scripts/setup";
+  GameContent content = shipped();
+  app::ArtLibrary lib(content.art, dir);
+  for (const auto& entry : content.art.codes) {
+    const auto [w, h] = lib.size(entry.first);
+    EXPECT_GT(w, 0) << entry.first;
+    EXPECT_GT(h, 0) << entry.first;
+  }
+  EXPECT_EQ(lib.decodedCount(), 0u);
+  EXPECT_EQ(lib.size("no such picture"), (std::pair{0, 0}));
+  const app::ArtLibrary::Picture* p = lib.picture("trash");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(lib.size("trash"), (std::pair{p->w, p->h}));
+  EXPECT_EQ(lib.decodedCount(), 1u);
+}
+
 TEST(ArtTest, WithoutTheFolderNothingLoadsAndOneWarningSaysSo) {
   engine::Log::setConsole(false);
   engine::LogCapture log;

@@ -150,4 +150,26 @@ const ArtLibrary::Picture* ArtLibrary::picture(const std::string& name) {
   return pictures_.emplace(name, std::move(p)).first->second.get();
 }
 
+std::size_t ArtLibrary::decodedCount() const {
+  std::size_t n = 0;
+  for (const auto& entry : pictures_) n += entry.second != nullptr;
+  return n;
+}
+
+std::pair<int, int> ArtLibrary::size(const std::string& name) {
+  if (name.empty()) return {0, 0};
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second ? std::pair{it->second->w, it->second->h} : std::pair{0, 0};
+  if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
+  std::string file = table_.file(canonical(name));
+  if (file.empty() || !available()) return sizes_.emplace(name, std::pair{0, 0}).first->second;
+  SDL_Surface* raw = IMG_Load((dir_ / file).string().c_str());
+  if (!raw) {
+    picture(name);  // logs the failure once and remembers it
+    return {0, 0};
+  }
+  const std::pair<int, int> wh{raw->w, raw->h};
+  SDL_FreeSurface(raw);
+  return sizes_.emplace(name, wh).first->second;
+}
+
 }  // namespace app

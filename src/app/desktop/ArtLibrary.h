@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenes/ArtTable.h"
@@ -51,6 +52,12 @@ class ArtLibrary {
   // or a file that does not decode (logged once per name).
   const Picture* picture(const std::string& name);
   bool has(const std::string& name) { return picture(name) != nullptr; }
+  // The picture's width and height ({0, 0} where picture() gives null). A picture not decoded
+  // yet is read for its size and not kept, so a run that only lays figures out (headless) does
+  // not hold every picture's pixels.
+  std::pair<int, int> size(const std::string& name);
+  // Pictures held decoded (observer).
+  std::size_t decodedCount() const;
   // The table names a picture for it (whether or not the file is there).
   bool known(const std::string& name) const;
 
@@ -59,6 +66,7 @@ class ArtLibrary {
   std::filesystem::path dir_;
   int state_ = 0;  // 0 not looked at, 1 folder present, -1 absent (warned)
   std::map<std::string, std::unique_ptr<Picture>> pictures_;  // null entries: failed
+  std::map<std::string, std::pair<int, int>> sizes_;           // read by size() alone
 };
 
 }  // namespace app

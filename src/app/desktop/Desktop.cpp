@@ -35,8 +35,8 @@ bool checkArt(const ArtTable& table, std::string& error) {
   ArtLibrary::configure(table, dir);
   // Figures are laid out with their pictures' proportions, drawn or not (the pointer, the dump).
   unit_figure::setAspectSource([](const std::string& name) {
-    const ArtLibrary::Picture* p = ArtLibrary::shared().picture(name);
-    return p && p->h > 0 ? static_cast<float>(p->w) / static_cast<float>(p->h) : 0.0f;
+    const auto [w, h] = ArtLibrary::shared().size(name);
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 0.0f;
   });
   // Figures are sized by their pictures' opaque boxes, from the table (no picture decoded), only
   // where the pictures are there to be drawn: the stand-in shapes fill their whole box.
