@@ -345,9 +345,23 @@ TEST(SessionReplay, ARecordingThatDoesNotFitThisBuildIsRefused) {
 // level's purchase and merge. Replayed headless against a fresh dev server, much faster than the
 // recorded run's real seconds, it reaches the same states and the server receives the same messages
 // of every kind (postedByKind says which fields are left out and why).
-TEST(SessionReplay, AReplayPostsTheRecordedMessagesToTheWarehouse) {
+// A recorded session posts to one development service and its replay to another: the same
+// messages reach each, also when the recorded folder held the play time of an earlier run (its
+// session message is then sent at start-up, and the replay waits for work that the SDK's
+// once-a-second scheduler starts).
+class ReplayPostsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReplayPostsTest, AReplayPostsTheRecordedMessagesToTheWarehouse) {
   ASSERT_TRUE(fs::exists(gameBinary()));
   testing_support::TempDir dir;
+  if (GetParam()) {
+    // A device that has run the game before, with 75 s of play time waiting to be reported.
+    ASSERT_EQ(runGame(dir.path(), "earlier", "--headless --data-dir " + q(dir / "rec") + " --script /dev/null"), 0);
+    auto store = engine::SettingsStore::open(engine::DataFolder::settingsFile(dir / "rec"));
+    ASSERT_TRUE(store);
+    store->setString("Orvex_SDK_USER_TOTAL_TIME", "75");
+    store->save();
+  }
   {
     // The SDK starts and posts on real time: real seconds before the session and after it.
     std::ofstream script(dir / "session.txt");
@@ -369,6 +383,9 @@ TEST(SessionReplay, AReplayPostsTheRecordedMessagesToTheWarehouse) {
   const auto recordedPosts = postedByKind(recordedServer);
   for (const char* kind : {"/retention-log", "/resource-log", "/level-log", "/ads-log"})
     EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted by the recorded run";
+  if (GetParam()) {
+    EXPECT_TRUE(recordedPosts.contains("/session-log")) << "the earlier run's play time";
+  }
   EXPECT_NE(readText(rec).find(R"("unsent":0})"), std::string::npos) << "the recorded run had posted every message by its end";
 
   ASSERT_EQ(runGame(dir.path(), "replay", "--data-dir " + q(dir / "replay") + " --warehouse-url " + replayServer.baseUrl() + " --script " + q(rec)), 0)
@@ -385,3 +402,6 @@ TEST(SessionReplay, AReplayPostsTheRecordedMessagesToTheWarehouse) {
   }
   for (const auto& [kind, bodies] : replayPosts) EXPECT_TRUE(recordedPosts.contains(kind)) << kind << " posted only by the replay";
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionReplay, ReplayPostsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "AfterAnEarlierRun" : "NewPlayer"; });

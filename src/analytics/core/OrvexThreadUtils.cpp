@@ -238,6 +238,11 @@ void OrvexThreadUtils::EnsureScheduler() {
 
 bool OrvexThreadUtils::SchedulerRunning() { return S().schedulerRunning.load(); }
 
+void OrvexThreadUtils::CheckSchedulesNow() {
+  State& s = S();
+  if (s.schedulerRunning.load()) CheckSchedule(s.generation.load());
+}
+
 void OrvexThreadUtils::StartDedicatedThread(std::function<void()> body) {
   State& s = S();
   try {

@@ -55,6 +55,10 @@ class OrvexThreadUtils {
   // off the main thread it only queues the start (and does nothing before the host object exists).
   static void EnsureScheduler();
   static bool SchedulerRunning();
+  // Main thread: one scheduler pass now, besides the frame loop's once-a-second tick, for a caller
+  // that holds the frames back while it waits for work a tick would start (a session replay).
+  // Nothing when the scheduler is not running.
+  static void CheckSchedulesNow();
 
   // Any thread. A long-lived SDK thread outside the pool (e.g. a replay or sender loop). Its body
   // must return soon after IsQuitting() turns true (use SleepUnlessQuit for its waits); JoinAll joins it.

@@ -8,6 +8,7 @@
 #include "analytics/core/OrvexHostObjectUtils.h"
 #include "analytics/core/OrvexMain.h"
 #include "analytics/core/OrvexPlayerPrefUtils.h"
+#include "analytics/core/OrvexThreadUtils.h"
 #include "app/StopSignal.h"
 #include "app/replay/AnalyticsBacklog.h"
 #include "app/replay/RecordingHeader.h"
@@ -62,6 +63,11 @@ bool waitForSdk(const std::function<bool()>& ready, std::chrono::milliseconds li
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!ready() && std::chrono::steady_clock::now() < end) {
     orvex::OrvexPlayerPrefUtils::SynchronizePrefAndCache();
+    // The SDK's periodic jobs start at the frame loop's once-a-second scheduler tick, once their
+    // interval has passed on the SDK's clock. A replay runs its frames faster than the recorded
+    // run and holds them back while it waits, so the tick that started the awaited work in the
+    // recording may have come too early here: the scheduler looks again while the replay waits.
+    orvex::OrvexThreadUtils::CheckSchedulesNow();
     std::this_thread::sleep_for(kSdkPoll);
   }
   return ready();
