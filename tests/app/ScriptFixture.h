@@ -9,6 +9,7 @@
 
 #include "app/headless/ScriptRunner.h"
 #include "game/GameFixture.h"
+#include "game/PrefData.h"
 
 class ScriptTest : public GameTest {
  protected:
@@ -33,6 +34,14 @@ class ScriptTest : public GameTest {
   nlohmann::json dump() {
     auto s = states(run("dump"));
     return s.empty() ? nlohmann::json() : s.front();
+  }
+  // A level with the given progress and saved team, and no start-up popup over the grid.
+  void startAt(int levelUnlock, const std::string& savedTeam) {
+    PrefData::set_level_unlock(levelUnlock);
+    PrefData::set_current_team(savedTeam);
+    startGame();
+    advance(0.5);
+    ASSERT_EQ(dump()["popups"], nlohmann::json::array());
   }
   static bool has(const nlohmann::json& list, const std::string& name) {
     for (const auto& v : list)

@@ -32,13 +32,6 @@ class DesktopLookTest : public ScriptTest {
     return true;
   }
   InstalledArt art_;
-  void startAt(int levelUnlock, const std::string& saved) {
-    PrefData::set_level_unlock(levelUnlock);
-    PrefData::set_current_team(saved);
-    startGame();
-    advance(0.5);
-    ASSERT_EQ(dump()["popups"], json::array());
-  }
   Vec2 screenOf(Vec3 world) {
     Vec3 p = Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};

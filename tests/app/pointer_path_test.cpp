@@ -66,14 +66,6 @@ class PointerPathTest : public ScriptTest, public ::testing::WithParamInterface<
     release(b);
     frames(2);
   }
-  // A level with no start-up popup over the grid.
-  void startAt(int levelUnlock, const std::string& saved) {
-    PrefData::set_level_unlock(levelUnlock);
-    PrefData::set_current_team(saved);
-    startGame();
-    advance(0.5);
-    ASSERT_EQ(dump()["popups"], json::array());
-  }
 };
 
 // A bounding box of a quad overlaps a rectangle.
